@@ -1,0 +1,75 @@
+#pragma once
+#include <string_view>
+
+#include "platform/scene/handle.h"
+#include "platform/scene/pointer_event.h"
+
+namespace eng {
+
+class Collider;
+class TypeInfo;
+
+// Anything attached to a scene object. The scene owns it; others hold Ref<T>.
+// Hooks are called by the engine in scene order; they are public so that engine
+// systems (physics, UI input, animation events) can deliver them.
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& object() const { return *object_; }
+  ObjectRef objectRef() const;
+  Scene& scene() const;
+  SlotId id() const { return id_; }
+  const TypeInfo* type() const { return type_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  template <class T>
+  Ref<T> refAs() {
+    return Ref<T>(static_cast<T*>(this));
+  }
+
+  // Lifecycle, in the order they come.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void physicsStep() {}
+  virtual void frame() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  // Events.
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+  virtual void onPointerDown(const PointerEvent& /*e*/) {}
+  virtual void onPointerUp(const PointerEvent& /*e*/) {}
+  virtual void onDrag(const PointerEvent& /*e*/) {}
+  virtual void onApplicationPause(bool /*paused*/) {}
+
+  // Whether this component wants the per-step and per-frame hooks. Engine
+  // components that are driven by their own system answer false and cost nothing.
+  virtual bool wantsUpdates() const { return true; }
+
+  // After a clone has copied the registered fields, before the clone wakes.
+  virtual void afterClone(const Component& /*source*/) {}
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  GameObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  SlotId id_;
+  bool enabled_ = true;
+  bool awakened_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool live_ = false;  // onEnable ran and onDisable has not
+};
+
+}  // namespace eng

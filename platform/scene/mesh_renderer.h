@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+
+#include "platform/base/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/type_registry.h"
+
+namespace eng {
+
+// A primitive mesh drawn at its object's world placement: "box", "cylinder",
+// "cone", "sphere", "capsule" or "plane", each of unit size (a 1×1×1 box, a
+// cylinder of diameter 1 and height 1, a plane of 1×1 facing +Y).
+class MeshRenderer : public Component {
+ public:
+  std::string mesh = "box";
+  Color color{1, 1, 1, 1};
+  bool castShadow = true;
+
+  bool wantsUpdates() const override { return false; }
+
+  static void describe(TypeBuilder<MeshRenderer>& t) {
+    t.field("mesh", &MeshRenderer::mesh);
+    t.field("color", &MeshRenderer::color);
+    t.field("castShadow", &MeshRenderer::castShadow);
+  }
+};
+
+// The camera the renderer looks through: perspective, along its object's +Z.
+class Camera : public Component {
+ public:
+  float fieldOfView = 50.0f;  // vertical, degrees
+  float nearPlane = 0.3f;
+  float farPlane = 400.0f;
+  Color background{0.55f, 0.78f, 0.95f, 1.0f};
+
+  bool wantsUpdates() const override { return false; }
+
+  static void describe(TypeBuilder<Camera>& t) {
+    t.field("fieldOfView", &Camera::fieldOfView);
+    t.field("nearPlane", &Camera::nearPlane);
+    t.field("farPlane", &Camera::farPlane);
+    t.field("background", &Camera::background);
+  }
+};
+
+// Registers the scene module's own component types.
+void registerSceneTypes(TypeRegistry& registry);
+
+}  // namespace eng

@@ -1,0 +1,460 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "platform/services/haptics.h"
+#include "platform/services/log.h"
+#include "platform/services/os_services.h"
+#include "platform/store/memory_store.h"
+
+namespace eng {
+
+namespace {
+// Quiet defaults for services a shell did not provide.
+struct FallbackServices {
+  Log log;
+  MemoryStore store;
+  NullHaptics haptics;
+  FakeOs os;
+};
+}  // namespace
+
+struct SceneFallbacks : FallbackServices {};
+
+Scene::Scene(const TypeRegistry& types, Services services, uint64_t seed)
+    : types_(types), services_(services), routines_(clock_), random_(seed) {
+  if (!services_.log || !services_.store || !services_.haptics || !services_.os) {
+    fallbacks_ = std::make_unique<SceneFallbacks>();
+    if (!services_.log) services_.log = &fallbacks_->log;
+    if (!services_.store) services_.store = &fallbacks_->store;
+    if (!services_.haptics) services_.haptics = &fallbacks_->haptics;
+    if (!services_.os) services_.os = &fallbacks_->os;
+  }
+}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  // Disable and destroy hooks for everything still alive, then free it; systems go last.
+  std::vector<GameObject*> all;
+  forEachObject([&](GameObject& o) { all.push_back(&o); });
+  for (auto* o : all)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.live_) {
+        c.live_ = false;
+        c.onDisable();
+      }
+    }
+  for (auto* o : all)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      routines_.stopAll(&c);
+      if (c.awakened_) c.onDestroy();
+    }
+  auto roots = roots_;
+  for (auto* r : roots) freeSubtree(r);
+  roots_.clear();
+}
+
+// --- objects -------------------------------------------------------------------------
+
+GameObject* Scene::createObject(std::string name, GameObject* parent) {
+  uint32_t index;
+  if (!freeObjects_.empty()) {
+    index = freeObjects_.back();
+    freeObjects_.pop_back();
+  } else {
+    index = uint32_t(objects_.size());
+    objects_.emplace_back();
+  }
+  ObjectSlot& slot = objects_[index];
+  slot.object = std::make_unique<GameObject>(*this, SlotId{index, slot.generation}, std::move(name));
+  GameObject* o = slot.object.get();
+  ++liveObjects_;
+  o->parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(o);
+  o->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+  structureChanged();
+  return o;
+}
+
+GameObject* Scene::object(SlotId id) const {
+  if (id.index >= objects_.size()) return nullptr;
+  const ObjectSlot& s = objects_[id.index];
+  return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+Component* Scene::component(SlotId id) const {
+  if (id.index >= components_.size()) return nullptr;
+  const ComponentSlot& s = components_[id.index];
+  return s.generation == id.generation ? s.component : nullptr;
+}
+
+void Scene::destroy(GameObject* o) {
+  if (!o || o->pendingDestroy_) return;
+  forEachInSubtree(o, [](GameObject& x) { x.pendingDestroy_ = true; });
+  pendingDestroys_.push_back(o->ref());
+}
+
+void Scene::destroy(Component* c) {
+  if (!c) return;
+  pendingComponentDestroys_.push_back(ComponentRef(c));
+}
+
+GameObject* Scene::find(std::string_view name, bool includeInactive) const {
+  GameObject* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (!found && o.name_ == name && !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_))
+      found = &o;
+  });
+  return found;
+}
+
+GameObject* Scene::findByPath(std::string_view path) const {
+  GameObject* current = nullptr;
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    const size_t slash = path.find('/', pos);
+    const std::string_view part = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+    GameObject* next = nullptr;
+    const auto& list = current ? current->children_ : roots_;
+    for (auto* o : list)
+      if (o->name_ == part && !o->pendingDestroy_) {
+        next = o;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+    if (slash == std::string_view::npos) break;
+    pos = slash + 1;
+  }
+  return current;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag, bool includeInactive) const {
+  GameObject* found = nullptr;
+  forEachObject([&](GameObject& o) {
+    if (!found && o.tag_ == tag && !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_)) found = &o;
+  });
+  return found;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag, bool includeInactive) const {
+  std::vector<GameObject*> out;
+  forEachObject([&](GameObject& o) {
+    if (o.tag_ == tag && !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_)) out.push_back(&o);
+  });
+  return out;
+}
+
+// --- cloning -------------------------------------------------------------------------
+
+namespace {
+struct CloneMaps {
+  std::map<uint32_t, ObjectRef> objects;     // source slot index -> copy
+  std::map<uint32_t, ComponentRef> components;
+};
+
+FieldValue remapped(const FieldValue& v, const CloneMaps& maps, const Scene& scene) {
+  if (auto* o = v.as<ObjectRef>()) {
+    if (o->get() && o->scene() == &scene) {
+      auto it = maps.objects.find(o->id().index);
+      if (it != maps.objects.end()) return FieldValue(it->second);
+    }
+    return v;
+  }
+  if (auto* c = v.as<ComponentRef>()) {
+    if (c->get() && c->scene() == &scene) {
+      auto it = maps.components.find(c->id().index);
+      if (it != maps.components.end()) return FieldValue(it->second);
+    }
+    return v;
+  }
+  if (auto* a = v.as<FieldArray>()) {
+    FieldArray out;
+    out.reserve(a->size());
+    for (auto& e : *a) out.push_back(remapped(e, maps, scene));
+    return FieldValue(std::move(out));
+  }
+  return v;
+}
+}  // namespace
+
+GameObject* Scene::clone(const GameObject& source, GameObject* parent) {
+  beginLoading();
+  CloneMaps maps;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+
+  // Objects and empty components first, so that every reference has its copy to point to.
+  std::function<GameObject*(const GameObject&, GameObject*, bool)> copyTree =
+      [&](const GameObject& src, GameObject* under, bool isRoot) {
+        GameObject* dst = createObject(isRoot ? src.name_ + "(Clone)" : src.name_, under);
+        dst->tag_ = src.tag_;
+        dst->setLocalPlacement(src.localPosition_, src.localRotation_, src.localScale_);
+        dst->setActive(src.activeSelf_);
+        maps.objects[src.id_.index] = dst->ref();
+        for (auto& c : src.components_) {
+          if (!c->type_ || !c->type_->create) {
+            services_.log->error("cannot clone a component of an unregistered type on " + src.name_);
+            continue;
+          }
+          Component* copy = dst->attachComponent(c->type_->create());
+          copy->type_ = c->type_;
+          copy->enabled_ = c->enabled_;
+          maps.components[c->id_.index] = ComponentRef(copy);
+          pairs.emplace_back(c.get(), copy);
+        }
+        for (auto* ch : src.children_) copyTree(*ch, dst, false);
+        return dst;
+      };
+  GameObject* root = copyTree(source, parent, true);
+
+  for (auto& [src, dst] : pairs) {
+    for (const FieldInfo* f : src->type_->allFields()) {
+      std::string err;
+      if (!f->set(*dst, remapped(f->get(*src), maps, *this), err))
+        services_.log->error("clone of " + src->type_->name + "." + f->name + ": " + err);
+    }
+    dst->afterClone(*src);
+  }
+
+  --loadingDepth_;
+  if (!loading()) {
+    std::vector<GameObject*> active;
+    forEachInSubtree(root, [&](GameObject& o) {
+      if (o.activeInHierarchy_) active.push_back(&o);
+    });
+    onActivated(active);
+  }
+  return root;
+}
+
+// --- lifecycle -----------------------------------------------------------------------
+
+void Scene::registerComponent(GameObject& owner, Component& c) {
+  uint32_t index;
+  if (!freeComponents_.empty()) {
+    index = freeComponents_.back();
+    freeComponents_.pop_back();
+  } else {
+    index = uint32_t(components_.size());
+    components_.emplace_back();
+  }
+  components_[index].component = &c;
+  c.id_ = SlotId{index, components_[index].generation};
+  structureChanged();
+  if (!loading() && owner.activeInHierarchy_ && !owner.pendingDestroy_) wake(c);
+}
+
+void Scene::wake(Component& c) {
+  if (!c.awakened_) {
+    c.awakened_ = true;
+    c.awake();
+  }
+  if (c.enabled_ && c.object_->activeInHierarchy_ && !c.object_->pendingDestroy_) enableComponent(c);
+}
+
+void Scene::enableComponent(Component& c) {
+  if (c.live_) return;
+  if (!c.awakened_) {
+    c.awakened_ = true;
+    c.awake();
+    if (!c.enabled_ || !c.object_->activeInHierarchy_) return;
+  }
+  c.live_ = true;
+  c.onEnable();
+  if (!c.started_) queueStart(c);
+}
+
+void Scene::disableComponent(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  c.onDisable();
+}
+
+void Scene::queueStart(Component& c) {
+  if (c.startQueued_) return;
+  c.startQueued_ = true;
+  pendingStarts_.push_back(c.id_);
+}
+
+void Scene::onActivated(const std::vector<GameObject*>& changed) {
+  if (loading() || tearingDown_) return;
+  for (auto* o : changed) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      if (!o->activeInHierarchy_ || o->pendingDestroy_) break;
+      wake(*o->components_[i]);
+    }
+  }
+}
+
+void Scene::onDeactivated(const std::vector<GameObject*>& changed) {
+  if (tearingDown_) return;
+  for (auto* o : changed) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      disableComponent(c);
+      routines_.stopAll(&c);
+    }
+  }
+}
+
+void Scene::finishLoading() {
+  if (loadingDepth_ == 0 || --loadingDepth_ > 0) return;
+  std::vector<GameObject*> active;
+  forEachObject([&](GameObject& o) {
+    if (o.activeInHierarchy_ && !o.pendingDestroy_) active.push_back(&o);
+  });
+  // Every awake, then every enable, and only later any start.
+  for (auto* o : active)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (!c.awakened_ && o->activeInHierarchy_) {
+        c.awakened_ = true;
+        c.awake();
+      }
+    }
+  for (auto* o : active)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.enabled_ && o->activeInHierarchy_ && !o->pendingDestroy_) enableComponent(c);
+    }
+}
+
+void Scene::runPendingStarts() {
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Component* c = component(pendingStarts_[i]);
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->live_ || c->object_->pendingDestroy_) continue;
+    c->started_ = true;
+    c->start();
+  }
+  pendingStarts_.clear();
+}
+
+void Scene::rebuildOrder() {
+  ordered_.clear();
+  forEachObject([&](GameObject& o) {
+    for (auto& c : o.components_)
+      if (c->wantsUpdates()) ordered_.push_back(c.get());
+  });
+  orderDirty_ = false;
+}
+
+void Scene::runPhysicsStepHooks() {
+  runPendingStarts();
+  if (orderDirty_) rebuildOrder();
+  const size_t n = ordered_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = ordered_[i];
+    if (c->live_ && c->started_ && !c->object_->pendingDestroy_) c->physicsStep();
+  }
+}
+
+void Scene::runFrameHooks() {
+  runPendingStarts();
+  if (orderDirty_) rebuildOrder();
+  const size_t n = ordered_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = ordered_[i];
+    if (c->live_ && c->started_ && !c->object_->pendingDestroy_) c->frame();
+  }
+}
+
+void Scene::broadcastApplicationPause(bool paused) {
+  std::vector<ComponentRef> targets;
+  forEachObject([&](GameObject& o) {
+    for (auto& c : o.components_)
+      if (c->live_) targets.emplace_back(c.get());
+  });
+  for (auto& t : targets)
+    if (Component* c = t.get(); c && c->live_) c->onApplicationPause(paused);
+}
+
+void Scene::flushDestroys() {
+  while (!pendingDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+    auto components = std::move(pendingComponentDestroys_);
+    pendingComponentDestroys_.clear();
+    for (auto& ref : components) {
+      Component* c = ref.get();
+      if (!c) continue;
+      GameObject& owner = *c->object_;
+      disableComponent(*c);
+      routines_.stopAll(c);
+      if (c->awakened_) c->onDestroy();
+      auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                             [&](auto& p) { return p.get() == c; });
+      if (it == owner.components_.end()) continue;
+      ComponentSlot& slot = components_[c->id_.index];
+      slot.component = nullptr;
+      ++slot.generation;
+      freeComponents_.push_back(c->id_.index);
+      std::unique_ptr<Component> doomed = std::move(*it);
+      owner.components_.erase(it);
+      structureChanged();
+      doomed.reset();
+    }
+
+    auto objects = std::move(pendingDestroys_);
+    pendingDestroys_.clear();
+    for (auto& ref : objects) {
+      GameObject* o = ref.get();
+      if (!o) continue;
+      std::vector<GameObject*> subtree;
+      forEachInSubtree(o, [&](GameObject& x) { subtree.push_back(&x); });
+      for (auto* x : subtree)
+        for (size_t i = 0; i < x->components_.size(); ++i) disableComponent(*x->components_[i]);
+      for (auto* x : subtree)
+        for (size_t i = 0; i < x->components_.size(); ++i) {
+          Component& c = *x->components_[i];
+          routines_.stopAll(&c);
+          if (c.awakened_) c.onDestroy();
+        }
+      if (!ref.get()) continue;  // freed by a hook meanwhile
+      detachFromParent(o);
+      freeSubtree(o);
+    }
+  }
+}
+
+void Scene::detachFromParent(GameObject* o) {
+  auto& list = o->parent_ ? o->parent_->children_ : roots_;
+  auto it = std::find(list.begin(), list.end(), o);
+  if (it != list.end()) list.erase(it);
+  o->parent_ = nullptr;
+  structureChanged();
+}
+
+void Scene::freeSubtree(GameObject* o) {
+  auto children = o->children_;
+  for (auto* ch : children) freeSubtree(ch);
+  o->children_.clear();
+  // Components go first, newest first, while their object is still reachable.
+  while (!o->components_.empty()) {
+    Component* c = o->components_.back().get();
+    ComponentSlot& slot = components_[c->id_.index];
+    slot.component = nullptr;
+    ++slot.generation;
+    freeComponents_.push_back(c->id_.index);
+    o->components_.pop_back();
+  }
+  ObjectSlot& slot = objects_[o->id_.index];
+  const uint32_t index = o->id_.index;
+  slot.object.reset();
+  ++slot.generation;
+  freeObjects_.push_back(index);
+  --liveObjects_;
+  structureChanged();
+}
+
+void Scene::addSystem(std::unique_ptr<SceneSystem> system) {
+  systemOrder_.push_back(system.get());
+  systems_.push_back(std::move(system));
+  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                   [](SceneSystem* a, SceneSystem* b) { return a->order() < b->order(); });
+}
+
+}  // namespace eng

@@ -1,0 +1,158 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/base/random.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/scene_system.h"
+#include "platform/scene/type_registry.h"
+#include "platform/services/services.h"
+#include "platform/time/game_clock.h"
+#include "platform/time/routine.h"
+
+namespace eng {
+
+struct SceneFallbacks;
+
+// Owns every object and component of one world, hands out handles, runs the
+// lifecycle hooks in scene order and defers what must not happen mid-walk.
+class Scene {
+ public:
+  explicit Scene(const TypeRegistry& types, Services services = {}, uint64_t seed = 1);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Objects.
+  GameObject* createObject(std::string name, GameObject* parent = nullptr);
+  // Marks the object and its subtree; it goes at the end of the frame.
+  void destroy(GameObject* object);
+  void destroy(ObjectRef object) { destroy(object.get()); }
+  // Removes one component at the end of the frame.
+  void destroy(Component* component);
+  // Copies `source` and its subtree with the registered fields of every component.
+  // References into the copied tree point to the copies; others stay. The copy
+  // keeps the source's local placement and active flag, under `parent`.
+  GameObject* clone(const GameObject& source, GameObject* parent);
+
+  GameObject* object(SlotId id) const;
+  Component* component(SlotId id) const;
+  size_t objectCount() const { return liveObjects_; }
+
+  // Lookups, in scene order (roots in order, each followed by its subtree).
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  GameObject* find(std::string_view name, bool includeInactive = false) const;
+  GameObject* findByPath(std::string_view path) const;  // "Root/Child/Grandchild", from the roots
+  GameObject* findWithTag(std::string_view tag, bool includeInactive = false) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag, bool includeInactive = false) const;
+  template <class Fn>
+  void forEachObject(Fn&& fn) const {
+    for (auto* r : roots_) visit(r, fn);
+  }
+  template <class Fn>
+  static void forEachInSubtree(GameObject* root, Fn&& fn) {
+    visit(root, fn);
+  }
+
+  // Lifecycle. While loading, objects and components are built without hooks;
+  // finishLoading() gives every active component awake and enable before any start.
+  void beginLoading() { ++loadingDepth_; }
+  void finishLoading();
+  bool loading() const { return loadingDepth_ > 0; }
+  void runPendingStarts();
+  void runPhysicsStepHooks();
+  void runFrameHooks();
+  void flushDestroys();
+  void broadcastApplicationPause(bool paused);
+  void resumeRoutines() { routines_.resumeFrame(); }
+  void resumePhysicsRoutines() { routines_.resumePhysicsStep(); }
+
+  // Services and systems.
+  const TypeRegistry& types() const { return types_; }
+  Services& services() { return services_; }
+  GameClock& clock() { return clock_; }
+  const GameClock& clock() const { return clock_; }
+  RoutineScheduler& routines() { return routines_; }
+  Random& random() { return random_; }
+  // The scene's system of type T, made on first use.
+  template <class T>
+  T& system() {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    addSystem(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* findSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  void addSystem(std::unique_ptr<SceneSystem> system);
+  const std::vector<SceneSystem*>& systemsInOrder() const { return systemOrder_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct ObjectSlot {
+    std::unique_ptr<GameObject> object;
+    uint32_t generation = 1;
+  };
+  struct ComponentSlot {
+    Component* component = nullptr;
+    uint32_t generation = 1;
+  };
+
+  template <class Fn>
+  static void visit(GameObject* o, Fn& fn) {
+    fn(*o);
+    for (auto* c : o->children_) visit(c, fn);
+  }
+
+  void registerComponent(GameObject& owner, Component& c);
+  void wake(Component& c);           // awake (once) and enable when live
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void onActivated(const std::vector<GameObject*>& changed);
+  void onDeactivated(const std::vector<GameObject*>& changed);
+  void queueStart(Component& c);
+  void structureChanged() { orderDirty_ = true; }
+  void rebuildOrder();
+  void freeSubtree(GameObject* o);
+  void detachFromParent(GameObject* o);
+
+  const TypeRegistry& types_;
+  std::unique_ptr<SceneFallbacks> fallbacks_;
+  Services services_;
+  GameClock clock_;
+  RoutineScheduler routines_;
+  Random random_;
+
+  std::vector<ObjectSlot> objects_;
+  std::vector<uint32_t> freeObjects_;
+  std::vector<ComponentSlot> components_;
+  std::vector<uint32_t> freeComponents_;
+  size_t liveObjects_ = 0;
+  std::vector<GameObject*> roots_;
+
+  std::vector<Component*> ordered_;  // components that want updates, in scene order
+  bool orderDirty_ = true;
+  std::vector<SlotId> pendingStarts_;
+  std::vector<ObjectRef> pendingDestroys_;
+  std::vector<ComponentRef> pendingComponentDestroys_;
+  int loadingDepth_ = 0;
+  bool tearingDown_ = false;
+
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::vector<SceneSystem*> systemOrder_;
+};
+
+}  // namespace eng

@@ -1,0 +1,289 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/field_value.h"
+#include "platform/scene/type_key.h"
+
+namespace eng {
+
+// How one C++ field type maps to a FieldValue.
+template <class T, class = void>
+struct FieldTraits;
+
+#define ENG_PLAIN_FIELD(Type, Kind)                                   \
+  template <>                                                         \
+  struct FieldTraits<Type> {                                          \
+    static constexpr FieldKind kind = FieldKind::Kind;                \
+    static FieldValue get(const Type& x) { return FieldValue(x); }    \
+    static bool set(Type& x, const FieldValue& v, std::string& err) { \
+      if (auto* p = v.as<Type>()) {                                   \
+        x = *p;                                                       \
+        return true;                                                  \
+      }                                                               \
+      err = "expected " #Kind;                                        \
+      return false;                                                   \
+    }                                                                 \
+    static const char* elementType() { return nullptr; }             \
+  };
+ENG_PLAIN_FIELD(bool, Bool)
+ENG_PLAIN_FIELD(std::string, String)
+ENG_PLAIN_FIELD(Vec2, Vec2)
+ENG_PLAIN_FIELD(Vec3, Vec3)
+ENG_PLAIN_FIELD(Vec4, Vec4)
+ENG_PLAIN_FIELD(Quat, Quat)
+ENG_PLAIN_FIELD(Color, Color)
+ENG_PLAIN_FIELD(ObjectRef, Object)
+#undef ENG_PLAIN_FIELD
+
+template <>
+struct FieldTraits<int32_t> {
+  static constexpr FieldKind kind = FieldKind::Int;
+  static FieldValue get(const int32_t& x) { return FieldValue(x); }
+  static bool set(int32_t& x, const FieldValue& v, std::string& err) {
+    if (auto* p = v.as<int32_t>()) {
+      x = *p;
+      return true;
+    }
+    err = "expected Int";
+    return false;
+  }
+  static const char* elementType() { return nullptr; }
+};
+
+template <>
+struct FieldTraits<float> {
+  static constexpr FieldKind kind = FieldKind::Float;
+  static FieldValue get(const float& x) { return FieldValue(x); }
+  static bool set(float& x, const FieldValue& v, std::string& err) {
+    if (auto* p = v.as<float>()) {
+      x = *p;
+      return true;
+    }
+    if (auto* p = v.as<int32_t>()) {  // whole numbers are fine for floats
+      x = float(*p);
+      return true;
+    }
+    err = "expected Float";
+    return false;
+  }
+  static const char* elementType() { return nullptr; }
+};
+
+template <class T>
+const char* registeredTypeName();
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static constexpr FieldKind kind = FieldKind::Component;
+  static FieldValue get(const Ref<T>& x) { return FieldValue(x.untyped()); }
+  static bool set(Ref<T>& x, const FieldValue& v, std::string& err) {
+    auto* p = v.as<ComponentRef>();
+    if (!p) {
+      err = "expected a component reference";
+      return false;
+    }
+    Component* c = p->get();
+    if (!c) {
+      x = Ref<T>();
+      return true;
+    }
+    T* t = dynamic_cast<T*>(c);
+    if (!t) {
+      err = "the referenced component is not a " + std::string(registeredTypeName<T>());
+      return false;
+    }
+    x = Ref<T>(t);
+    return true;
+  }
+  static const char* elementType() { return registeredTypeName<T>(); }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+  static constexpr FieldKind kind = FieldKind::Array;
+  static constexpr FieldKind elementKind = FieldTraits<E>::kind;
+  static FieldValue get(const std::vector<E>& xs) {
+    FieldArray out;
+    out.reserve(xs.size());
+    for (auto& e : xs) out.push_back(FieldTraits<E>::get(e));
+    return FieldValue(std::move(out));
+  }
+  static bool set(std::vector<E>& xs, const FieldValue& v, std::string& err) {
+    auto* arr = v.as<FieldArray>();
+    if (!arr) {
+      err = "expected an array";
+      return false;
+    }
+    std::vector<E> out(arr->size());
+    for (size_t i = 0; i < arr->size(); ++i) {
+      if (!FieldTraits<E>::set(out[i], (*arr)[i], err)) {
+        err = "element " + std::to_string(i) + ": " + err;
+        return false;
+      }
+    }
+    xs = std::move(out);
+    return true;
+  }
+  static const char* elementType() { return FieldTraits<E>::elementType(); }
+};
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Bool;
+  FieldKind elementKind = FieldKind::Bool;  // for arrays
+  std::string referencedType;               // for component references: the type name
+  std::function<FieldValue(const Component&)> get;
+  std::function<bool(Component&, const FieldValue&, std::string& error)> set;
+};
+
+// A method that buttons, animation events and the headless runner may call by name.
+enum class MethodArg { None, Int, Float, String, Bool, Object };
+
+struct MethodInfo {
+  std::string name;
+  MethodArg arg = MethodArg::None;
+  std::function<void(Component&, const FieldValue&)> invoke;
+};
+
+class TypeInfo {
+ public:
+  std::string name;
+  const TypeInfo* base = nullptr;
+  std::function<std::unique_ptr<Component>()> create;  // null for abstract bases
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+
+  // Looks in this type, then its bases.
+  const FieldInfo* field(std::string_view name) const;
+  const MethodInfo* method(std::string_view name) const;
+  bool isA(std::string_view typeName) const;
+  // Every field of this type and its bases, base fields first.
+  std::vector<const FieldInfo*> allFields() const;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class F>
+  TypeBuilder& field(std::string name, F T::*member) {
+    using Traits = FieldTraits<F>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = Traits::kind;
+    if constexpr (Traits::kind == FieldKind::Array) f.elementKind = Traits::elementKind;
+    if (const char* t = Traits::elementType()) f.referencedType = t;
+    f.get = [member](const Component& c) { return Traits::get(static_cast<const T&>(c).*member); };
+    f.set = [member](Component& c, const FieldValue& v, std::string& err) {
+      return Traits::set(static_cast<T&>(c).*member, v, err);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field reached through accessors, for components that must react to changes.
+  template <class V>
+  TypeBuilder& property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+    using Plain = std::remove_cvref_t<V>;
+    using Traits = FieldTraits<Plain>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = Traits::kind;
+    if constexpr (Traits::kind == FieldKind::Array) f.elementKind = Traits::elementKind;
+    if (const char* t = Traits::elementType()) f.referencedType = t;
+    f.get = [getter](const Component& c) { return Traits::get((static_cast<const T&>(c).*getter)()); };
+    f.set = [setter](Component& c, const FieldValue& v, std::string& err) {
+      Plain tmp{};
+      if (!Traits::set(tmp, v, err)) return false;
+      (static_cast<T&>(c).*setter)(tmp);
+      return true;
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  TypeBuilder& method(std::string name, void (T::*fn)()) {
+    info_.methods.push_back({std::move(name), MethodArg::None,
+                             [fn](Component& c, const FieldValue&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  TypeBuilder& method(std::string name, void (T::*fn)(int32_t)) { return method1<int32_t>(std::move(name), MethodArg::Int, fn); }
+  TypeBuilder& method(std::string name, void (T::*fn)(float)) { return method1<float>(std::move(name), MethodArg::Float, fn); }
+  TypeBuilder& method(std::string name, void (T::*fn)(bool)) { return method1<bool>(std::move(name), MethodArg::Bool, fn); }
+  TypeBuilder& method(std::string name, void (T::*fn)(std::string)) {
+    return method1<std::string>(std::move(name), MethodArg::String, fn);
+  }
+  TypeBuilder& method(std::string name, void (T::*fn)(ObjectRef)) {
+    return method1<ObjectRef>(std::move(name), MethodArg::Object, fn);
+  }
+
+ private:
+  template <class A, class Fn>
+  TypeBuilder& method1(std::string name, MethodArg kind, Fn fn) {
+    info_.methods.push_back({std::move(name), kind, [fn](Component& c, const FieldValue& v) {
+                               A arg{};
+                               if (auto* p = v.as<A>()) arg = *p;
+                               if constexpr (std::is_same_v<A, float>)
+                                 if (auto* i = v.as<int32_t>()) arg = float(*i);
+                               (static_cast<T&>(c).*fn)(arg);
+                             }});
+    return *this;
+  }
+  TypeInfo& info_;
+};
+
+// Every component and behaviour type the scene files, clones and tools know, by name.
+// Each type declares itself once, beside its own code:
+//   static void describe(TypeBuilder<MyType>& t) { t.field("Speed", &MyType::Speed); ... }
+// and is added with registry.add<MyType>("MyType") (with its base, when the base declares fields).
+class TypeRegistry {
+ public:
+  template <class T, class Base = void>
+  TypeInfo& add(std::string name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    if constexpr (!std::is_void_v<Base>) info->base = find(registeredTypeName<Base>());
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      info->create = [] { return std::unique_ptr<Component>(new T()); };
+    TypeBuilder<T> builder(*info);
+    if constexpr (requires { T::describe(builder); }) T::describe(builder);
+    TypeInfo& ref = *info;
+    byName_[ref.name] = std::move(info);
+    typeNames()[typeKeyOf<T>()] = ref.name;
+    byKey_[typeKeyOf<T>()] = &ref;
+    return ref;
+  }
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(TypeKey key) const;
+  template <class T>
+  const TypeInfo* of() const {
+    return find(typeKeyOf<T>());
+  }
+  std::vector<const TypeInfo*> all() const;
+
+  // Names of registered C++ types, shared by every registry (type names are
+  // compile-time facts; this holds no game state).
+  static std::map<TypeKey, std::string>& typeNames();
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::map<TypeKey, const TypeInfo*> byKey_;
+};
+
+template <class T>
+const char* registeredTypeName() {
+  auto& names = TypeRegistry::typeNames();
+  auto it = names.find(typeKeyOf<T>());
+  return it == names.end() ? "component" : it->second.c_str();
+}
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Log;
+
+// What the game asks of the operating system.
+class OsServices {
+ public:
+  virtual ~OsServices() = default;
+  virtual bool isAndroid() const = 0;
+  // Opens an http or https address in the system browser. Anything else is
+  // refused. Failures are logged, never fatal; the answer says whether it was started.
+  virtual bool openWebPage(std::string_view url) = 0;
+};
+
+// Accepts only http:// and https:// addresses without control characters or spaces.
+bool isSafeWebAddress(std::string_view url);
+
+// The desktop form: `xdg-open URL` started directly (no shell), URL as one argument.
+class DesktopOs : public OsServices {
+ public:
+  explicit DesktopOs(Log* log) : log_(log) {}
+  bool isAndroid() const override { return false; }
+  bool openWebPage(std::string_view url) override;
+
+ private:
+  Log* log_;
+};
+
+// For tests and the headless runner: records what would have been opened.
+class FakeOs : public OsServices {
+ public:
+  explicit FakeOs(bool android = false) : android_(android) {}
+  bool isAndroid() const override { return android_; }
+  void setAndroid(bool on) { android_ = on; }
+  bool openWebPage(std::string_view url) override;
+  const std::vector<std::string>& openedPages() const { return opened_; }
+
+ private:
+  bool android_;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace eng

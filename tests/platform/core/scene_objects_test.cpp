@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/scene.h"
+#include "test_types.h"
+
+using namespace eng;
+
+namespace {
+
+void expectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+}  // namespace
+
+TEST(SceneObjects, HierarchyChildrenByIndexAndWorldTransform) {
+  Scene scene(test::registry());
+  GameObject* root = scene.createObject("Root");
+  root->setLocalPosition({10, 0, 0});
+  root->setLocalRotation(quatFromEulerDegrees({0, 90, 0}));
+  root->setLocalScale({2, 2, 2});
+  GameObject* a = scene.createObject("A", root);
+  GameObject* b = scene.createObject("B", root);
+  b->setLocalPosition({0, 0, 1});
+
+  ASSERT_EQ(root->childCount(), 2u);
+  EXPECT_EQ(root->child(0), a);
+  EXPECT_EQ(root->child(1), b);
+  EXPECT_EQ(root->child(2), nullptr);
+  // A yaw of 90 degrees turns +Z into +X; the parent's scale doubles the offset.
+  expectNear(b->position(), {12, 0, 0});
+  expectNear(b->forward(), {1, 0, 0});
+  expectNear(b->right(), {0, 0, -1});
+  expectNear(b->up(), {0, 1, 0});
+
+  b->setPosition({10, 5, 0});
+  expectNear(b->localPosition(), {0, 2.5f, 0});
+  expectNear(b->position(), {10, 5, 0});
+}
+
+TEST(SceneObjects, SetParentKeepsWorldPlacementOrLocalValues) {
+  Scene scene(test::registry());
+  GameObject* p = scene.createObject("P");
+  p->setLocalPosition({5, 0, 0});
+  p->setLocalRotation(quatFromEulerDegrees({0, 180, 0}));
+  GameObject* c = scene.createObject("C");
+  c->setLocalPosition({1, 2, 3});
+
+  c->setParent(p, true);
+  expectNear(c->position(), {1, 2, 3});
+  EXPECT_EQ(p->child(0), c);
+
+  c->setParent(nullptr, false);
+  c->setLocalPosition({1, 2, 3});
+  c->setParent(p, false);
+  // Local (1,2,3) under a parent at x=5 turned half way round.
+  expectNear(c->position(), {4, 2, -3});
+  // A parent never goes under its own child.
+  p->setParent(c, true);
+  EXPECT_EQ(p->parent(), nullptr);
+}
+
+TEST(SceneObjects, FindByNamePathAndTagInSceneOrder) {
+  Scene scene(test::registry());
+  GameObject* first = scene.createObject("Group");
+  GameObject* second = scene.createObject("Group");
+  GameObject* t1 = scene.createObject("Leaf", second);
+  GameObject* t2 = scene.createObject("Leaf", first);
+  GameObject* t3 = scene.createObject("Other");
+  for (auto* o : {t1, t2, t3}) o->setTag("Tree");
+
+  // Scene order: roots in order, each followed by its subtree.
+  auto all = scene.findAllWithTag("Tree");
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0], t2);
+  EXPECT_EQ(all[1], t1);
+  EXPECT_EQ(all[2], t3);
+  EXPECT_EQ(scene.findWithTag("Tree"), t2);
+  EXPECT_EQ(scene.find("Leaf"), t2);
+  EXPECT_EQ(scene.findByPath("Group/Leaf"), t2);
+  EXPECT_EQ(scene.findByPath("Other"), t3);
+  EXPECT_EQ(scene.findByPath("Group/Missing"), nullptr);
+
+  // Inactive objects are left out unless asked for.
+  first->setActive(false);
+  EXPECT_EQ(scene.findAllWithTag("Tree").size(), 2u);
+  EXPECT_EQ(scene.findAllWithTag("Tree", true).size(), 3u);
+  EXPECT_EQ(scene.find("Leaf"), t1);
+}
+
+TEST(SceneObjects, HandlesReadEmptyAfterDeferredDestroy) {
+  Scene scene(test::registry());
+  GameObject* o = scene.createObject("Doomed");
+  GameObject* child = scene.createObject("Child", o);
+  auto* rec = child->addComponent<test::Recorder>();
+  ObjectRef ref = o->ref();
+  ObjectRef childRef = child->ref();
+  Ref<test::Recorder> recRef(rec);
+
+  scene.destroy(o);
+  // Still there until the end of the frame, but marked.
+  ASSERT_TRUE(ref);
+  EXPECT_TRUE(ref->pendingDestroy());
+  EXPECT_TRUE(childRef->pendingDestroy());
+  scene.flushDestroys();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(recRef);
+  EXPECT_EQ(scene.objectCount(), 0u);
+
+  // A recycled slot does not revive old handles.
+  GameObject* fresh = scene.createObject("Fresh");
+  EXPECT_EQ(fresh->id().index, ref.id().index);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(fresh->ref());
+}
+
+TEST(SceneObjects, ActiveInHierarchyFollowsParents) {
+  Scene scene(test::registry());
+  GameObject* a = scene.createObject("A");
+  GameObject* b = scene.createObject("B", a);
+  GameObject* c = scene.createObject("C", b);
+  c->setActive(false);
+  a->setActive(false);
+  EXPECT_FALSE(b->activeInHierarchy());
+  EXPECT_TRUE(b->activeSelf());
+  a->setActive(true);
+  EXPECT_TRUE(b->activeInHierarchy());
+  EXPECT_FALSE(c->activeInHierarchy());
+  // Moving an active object under an inactive parent deactivates it at once.
+  GameObject* off = scene.createObject("Off");
+  off->setActive(false);
+  b->setParent(off, true);
+  EXPECT_FALSE(b->activeInHierarchy());
+}
