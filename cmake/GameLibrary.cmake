@@ -1,0 +1,16 @@
+# Library `game`: every .cpp of the game's subsystem folders. It links the engine
+# modules that exist; game code includes platform/ headers only.
+set(game_dirs core player world construction exchange economy ads)
+set(game_sources "")
+foreach(dir ${game_dirs})
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND game_sources ${dir_sources})
+endforeach()
+add_library(game STATIC ${game_sources})
+target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(game PUBLIC platform_core)
+foreach(module platform_physics platform_anim platform_ui platform_content)
+  if(TARGET ${module})
+    target_link_libraries(game PUBLIC ${module})
+  endif()
+endforeach()
