@@ -1,0 +1,123 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/wallet.h"
+#include "platform/anim/animator.h"
+#include "platform/scene/behaviour.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+
+namespace game {
+
+class PlayerController;
+class PlayerTrigger;
+class PlayerMagnite;
+
+// The hub of the scene, on the object tagged "GameController": start-up and loading,
+// the consent gate, the four wallets, settings, menus, haptic pulses and the tool state.
+// Other behaviours find it through the tag and call its public operations.
+class GameController : public eng::Behaviour {
+ public:
+  GameController();
+
+  // --- start-up and loading ---
+  eng::Ref<eng::Animator> LoadingMenu;  // the loading screen; flag "Active" plays its animation
+  bool Loading = false;                 // true from the end of loading on (in play)
+  std::vector<eng::ObjectRef> LockUnlockButton;
+  std::vector<eng::ObjectRef> BlockPitki;
+  bool ObmenBuildBool = false;
+
+  void AgreementOn();
+  void AgreementOff();
+  eng::Routine LoadingIE();
+  eng::Routine LoadingAnimIE();
+
+  // --- payment steps (shared by every site and tile) and exchange ---
+  int32_t CostZaRaz_D = 1;
+  int32_t CostZaRaz_B = 1;
+  int32_t CostZaRaz_O = 1;
+  int32_t CostZaRaz_E = 1;
+  float ObmenKoef = 1;
+  bool CarutiniStop = true;
+
+  // --- wallets ---
+  int32_t MoneyInt = 0;
+  int32_t BitcoinInt = 0;
+  int32_t OreInt = 0;
+  int32_t EfirInt = 0;
+  eng::ObjectRef MoneyPanel, BitcoinPanel, OrePanel, EfirPanel;
+  eng::Ref<eng::UiText> MoneyText, BitcoinText, OreText, EfirText;
+  eng::Ref<eng::Animator> MoneyAnimator, BitCoinAnimator, OreAnimator, EfirAnimator;
+
+  void MoneyPlus(int32_t MoneyCount);
+  void BitcoinPlus(int32_t MoneyCount);
+  void OrePlus(int32_t OreCount);
+  void EfirPlus(int32_t EfirCount);
+  // Save and render one balance (also after a direct change of the balance).
+  void MoneyToString();
+  void BitcoinToString();
+  void OreToString();
+  void EfirToString();
+
+  // --- settings, menus and haptics ---
+  int32_t Sound = 1;
+  int32_t Vibration = 1;
+  int32_t JoyStick = 1;
+  eng::ObjectRef SettingsMenu;
+  eng::ObjectRef Sound_Off_Button, Vibration_Off_Button, Joystick_Off_Button;
+  eng::Ref<eng::UiImage> JoyStick_BG, JoyStick_L;
+  eng::Color JoyStick_BG_Color{0, 0, 0, 0};
+  eng::Color JoyStick_L_Color{0, 0, 0, 0};
+  eng::ObjectRef OpenMenu;
+  eng::Ref<PlayerController> PC;
+  std::string PrivacyPolicyUrl;  // the privacy-policy page; its path is /policy
+
+  void SoundOn();
+  void SoundOff();
+  void VibrationOn();
+  void VibrationOff();
+  void JoyStickOn();
+  void JoyStickOff();
+  void SettingsOpen();
+  void SettingsClose();
+  void MenuOpen(eng::ObjectRef _OpenMenu);
+  void HouseMenuClose();
+  void PrivacyPolicy();
+  void LowVibr();
+  void HightVibr();
+  void StartVibrIE(int32_t Cost, int32_t money_type);
+  void StopVibrIE();
+  eng::Routine VibrIE();
+
+  // --- tool state ---
+  bool Kirka = false;                   // tool in hand: false the axe, true the pickaxe
+  std::vector<eng::ObjectRef> AxeBox;   // tool models; 3 the big gold axe, 7 the big gold pickaxe
+  float AxeForse = 0;
+  float PickForse = 0;
+  eng::Ref<PlayerTrigger> PT;
+  eng::Ref<PlayerMagnite> PM;
+
+  void SmenaTool();
+  void SmenaTopora(bool Kirka);
+
+  // --- engine hooks ---
+  void start() override;
+  void onApplicationPause(bool paused) override;
+
+  static void describe(eng::TypeBuilder<GameController>& t);
+
+ private:
+  // One mechanism for the four currencies; the named operations are thin entry points.
+  int32_t& balanceOf(Currency c);
+  eng::ObjectRef& panelOf(Currency c);
+  eng::Ref<eng::UiText>& textOf(Currency c);
+  eng::Ref<eng::Animator>& counterOf(Currency c);
+  void add(Currency c, int32_t amount);
+  void display(Currency c);
+  eng::Routine BumpIE(Currency c);
+  eng::SettingsStore& store();
+};
+
+}  // namespace game
