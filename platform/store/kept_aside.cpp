@@ -1,0 +1,81 @@
+#include "platform/store/kept_aside.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+constexpr int kMaxCandidates = 1000;
+
+fs::path withSuffix(const fs::path& p, const std::string& suffix) {
+  fs::path out = p;
+  out += suffix;
+  return out;
+}
+
+bool pathExists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+// rename() replaces its target; link() + unlink() never does. Where hard links are not
+// available (a directory, some file systems) fall back to check-then-rename.
+std::error_code moveNoReplace(const fs::path& from, const fs::path& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) != 0) return {errno, std::generic_category()};
+    return {};
+  }
+  int err = errno;
+  if (err == EEXIST) return std::make_error_code(std::errc::file_exists);
+  if (err != EPERM && err != ENOTSUP && err != EOPNOTSUPP && err != EMLINK)
+    return {err, std::generic_category()};
+  if (pathExists(to)) return std::make_error_code(std::errc::file_exists);
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  return ec;
+}
+
+std::string timestamp(std::time_t now) {
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+bool candidateIsFree(const fs::path& candidate) {
+  if (pathExists(candidate)) return false;
+  for (const char* side : kSideFiles)
+    if (pathExists(withSuffix(candidate, side))) return false;
+  return true;
+}
+
+}  // namespace
+
+KeepAsideResult keepAside(const fs::path& file, std::time_t now) {
+  const fs::path base = withSuffix(file, ".damaged-" + timestamp(now));
+  for (int n = 1; n <= kMaxCandidates; ++n) {
+    fs::path candidate = n == 1 ? base : withSuffix(base, "-" + std::to_string(n));
+    if (!candidateIsFree(candidate)) continue;
+    std::error_code ec = moveNoReplace(file, candidate);
+    if (ec == std::errc::file_exists) continue;  // taken in the meantime
+    if (ec) return {{}, "could not move " + file.string() + " to " + candidate.string() + ": " + ec.message()};
+    for (const char* side : kSideFiles) {
+      fs::path from = withSuffix(file, side);
+      if (!pathExists(from)) continue;
+      if (auto sideEc = moveNoReplace(from, withSuffix(candidate, side)))
+        return {candidate, "moved " + file.string() + " to " + candidate.string() + " but could not move " +
+                               from.string() + ": " + sideEc.message()};
+    }
+    return {candidate, {}};
+  }
+  return {{}, "no free name to keep " + file.string() + " aside"};
+}
+
+}  // namespace eng

@@ -1,0 +1,102 @@
+#pragma once
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/log.h"
+#include "platform/store/settings_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class SqliteStore;
+
+struct SqliteStoreOptions {
+  // How long to wait for another copy of the game that still holds the save (quitting).
+  int busyTimeoutMs = 1000;
+  // Names the kept-aside copy of a damaged save; empty means the system clock.
+  std::function<std::time_t()> wallClock;
+};
+
+struct [[nodiscard]] SqliteStoreResult {
+  std::unique_ptr<SqliteStore> store;  // empty when no save could be used at all
+  std::string error;
+  explicit operator bool() const { return store != nullptr; }
+};
+
+// The settings store on one SQLite file. Everything is read into memory on open; a write
+// changes memory and marks the key dirty; commitFrame() writes the dirty keys in one
+// transaction, so a frame is saved whole or not at all. WAL journal with
+// synchronous=NORMAL: a commit survives the game being killed; save() also checkpoints,
+// which makes it survive the device losing power.
+//
+// The file is held with an exclusive lock while open: a second copy of the game gets an
+// error rather than two games overwriting each other's progress.
+class SqliteStore final : public SettingsStore {
+ public:
+  // Opens or creates the save at `path`. A file that is not a database, fails its check
+  // or cannot be opened is kept aside (see kept_aside.h) and a new, empty save is
+  // started; recoveredFromDamage() then tells the game to inform the player. A save
+  // held by another process, or a folder where no file can be made, is an error.
+  // `log` must outlive the store.
+  static SqliteStoreResult open(const std::filesystem::path& path, Log& log, const SqliteStoreOptions& options = {});
+
+  // Commits what is still dirty, as quitting does.
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  bool hasKey(std::string_view key) const override;
+  int32_t getInt(std::string_view key, int32_t fallback = 0) const override;
+  float getFloat(std::string_view key, float fallback = 0.0f) const override;
+  void setInt(std::string_view key, int32_t value) override;
+  void setFloat(std::string_view key, float value) override;
+  std::vector<StoreEntry> entries() const override;
+
+  // A commit that fails (disk full, I/O error) keeps its keys dirty for the next one and
+  // logs once until saving works again.
+  void commitFrame() override;
+  void save() override;
+
+  const std::filesystem::path& path() const { return path_; }
+  bool recoveredFromDamage() const { return !keptAsidePath_.empty(); }
+  // Where the damaged save now is, and why it could not be used.
+  const std::filesystem::path& keptAsidePath() const { return keptAsidePath_; }
+  const std::string& damageReason() const { return damageReason_; }
+  // Keys written since the last successful commit.
+  size_t pendingKeys() const { return dirty_.size(); }
+  bool commitFailing() const { return commitFailing_; }
+
+ private:
+  struct Slot {
+    StoreValue value;
+    bool dirty = false;
+  };
+  using Slots = std::map<std::string, Slot, std::less<>>;
+
+  SqliteStore(std::filesystem::path path, Log& log, sqlite3* db);
+  friend struct SqliteStoreOpener;
+
+  void set(std::string_view key, StoreValue value);
+  bool writeDirty();
+
+  std::filesystem::path path_;
+  Log& log_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  Slots slots_;
+  std::vector<Slots::value_type*> dirty_;
+  bool commitFailing_ = false;
+  std::filesystem::path keptAsidePath_;
+  std::string damageReason_;
+};
+
+}  // namespace eng
