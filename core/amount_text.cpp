@@ -24,8 +24,9 @@ Decimal exactDecimal(double v) {
     d.negative = true;
     ++p;
   }
+  // Digits only: the decimal mark depends on the C locale and is not needed.
   for (; *p && *p != 'e'; ++p)
-    if (*p != '.') d.digits.push_back(*p);
+    if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
   if (*p == 'e') d.exponent = std::atoi(p + 1);
   return d;
 }

@@ -117,6 +117,7 @@ class GameController : public eng::Behaviour {
   void add(Currency c, int32_t amount);
   void display(Currency c);
   eng::Routine BumpIE(Currency c);
+  void setLoadingScreenFlag(bool on);
   eng::SettingsStore& store();
 };
 

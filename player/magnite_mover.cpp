@@ -1,0 +1,68 @@
+#include "player/magnite_mover.h"
+
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "player/player_magnite.h"
+
+namespace game {
+
+void MagniteMover::start() {
+  const auto& tag = object().tag();
+  if (tag == "Dollar_D" || tag == "Dollar_2_D") {
+    flyNow();
+  } else if (tag == "Ore_D" || tag == "Ore_2_D") {
+    if (object().position().y < kLowDiamond)
+      flyNow();
+    else
+      startRoutine("StartIE", StartIE());
+  } else {
+    move = true;  // decoration: body and collider are left alone
+  }
+}
+
+void MagniteMover::flyNow() {
+  move = true;
+  if (auto* body = object().getComponent<eng::RigidBody>()) body->setKinematic(true);
+  if (auto* box = object().getComponent<eng::BoxCollider>()) box->setEnabled(false);
+}
+
+eng::Routine MagniteMover::StartIE() {
+  // Until then the piece keeps moving under its own fall behaviour.
+  co_await eng::WaitSeconds(kHighDiamondWait);
+  flyNow();
+  stopRoutines("StartIE");
+}
+
+void MagniteMover::physicsStep() {
+  if (!move || !PlayerTransform) return;
+  const eng::Vec3 target = PlayerTransform->position();
+  object().setPosition(eng::moveTowards(object().position(), target, speed));
+  speed *= kGrowth;
+  if (glm::distance(object().position(), target) < kArrival) {
+    // Destruction waits for the end of the frame, so the tag still names the credit.
+    scene().destroy(&object());
+    credit();
+  }
+}
+
+void MagniteMover::credit() {
+  if (!PM) return;
+  const auto& tag = object().tag();
+  if (tag == "Dollar_D")
+    PM->MoneyPlus(1);
+  else if (tag == "Dollar_2_D")
+    PM->MoneyPlus(7);
+  else if (tag == "Ore_D")
+    PM->OrePlus(1);
+  else if (tag == "Ore_2_D")
+    PM->OrePlus(7);
+}
+
+void MagniteMover::describe(eng::TypeBuilder<MagniteMover>& t) {
+  t.field("PlayerTransform", &MagniteMover::PlayerTransform)
+      .field("PM", &MagniteMover::PM)
+      .field("speed", &MagniteMover::speed)
+      .field("move", &MagniteMover::move);
+}
+
+}  // namespace game

@@ -1,0 +1,168 @@
+#include "player/player_magnite.h"
+
+#include <array>
+#include <optional>
+
+#include "core/amount_text.h"
+#include "core/game_controller.h"
+#include "platform/scene/scene.h"
+#include "player/magnite_mover.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kThousands = 1000;
+constexpr double kScoreReset = 1.5;
+
+struct LabelLayout {
+  size_t length;
+  float label;
+  float icon;
+};
+constexpr std::array<LabelLayout, 5> kLayouts{{
+    {3, 3.27f, 3.27f},
+    {4, 2.2f, 4.05f},
+    {5, 2.1f, 5.0f},
+    {6, 2.0f, 5.2f},
+    {7, 2.0f, 6.0f},
+}};
+
+void show(const eng::Ref<eng::Animator>& popup, bool on) {
+  if (popup) popup->object().setActive(on);
+}
+
+void setLocalX(eng::GameObject& o, float x) {
+  eng::Vec3 p = o.localPosition();
+  p.x = x;
+  o.setLocalPosition(p);
+}
+
+}  // namespace
+
+void PlayerMagnite::start() {
+  PM = this;
+  CC = object().getComponent<eng::CapsuleCollider>();
+  if (auto* hub = scene().findWithTag("GameController")) GC = hub->getComponent<GameController>();
+}
+
+void PlayerMagnite::Magnet_Level_Void(float Magnet_Level_New) {
+  Magnet_Lvl = Magnet_Level_New;
+  if (!CC) CC = object().getComponent<eng::CapsuleCollider>();
+  if (CC) CC->setRadius(Magnet_Lvl + kBaseRadius);
+}
+
+void PlayerMagnite::frame() {
+  if (!CameraTransform) return;
+  const eng::Vec3 eye = CameraTransform->position();
+  for (auto* panel : {&ScorePanel, &ScorePanelB, &ScorePanelO, &ScorePanelE})
+    if (*panel) (*panel)->lookAt(eye);
+}
+
+void PlayerMagnite::onTriggerEnter(eng::Collider& other) {
+  eng::GameObject& piece = other.object();
+  const auto& tag = piece.tag();
+  if (tag != "Dollar" && tag != "Dollar_2" && tag != "Ore" && tag != "Ore_2") return;
+  piece.setTag(tag + "_D");  // never caught twice
+  auto* mover = piece.addComponent<MagniteMover>();
+  mover->PlayerTransform = object().ref();
+  mover->PM = this;
+}
+
+void PlayerMagnite::MoneyPlus(int32_t PlusInt) {
+  show(TextAnimatorO, false);
+  show(TextAnimatorE, false);
+  show(TextAnimatorB, false);
+  show(TextAnimator, false);
+  Score += PlusInt;
+  if (ScoreText_Text) ScoreToString(*ScoreText_Text);
+  show(TextAnimator, true);
+  if (GC) GC->MoneyPlus(PlusInt);
+  stopRoutines("ResetIE");
+  startRoutine("ResetIE", ResetIE());
+}
+
+void PlayerMagnite::OrePlus(int32_t PlusInt) {
+  show(TextAnimatorO, false);
+  show(TextAnimatorE, false);
+  show(TextAnimatorB, false);
+  show(TextAnimator, false);
+  Score += PlusInt;
+  if (ScoreText_TextO) ScoreToString(*ScoreText_TextO);
+  show(TextAnimatorO, true);
+  if (GC) GC->OrePlus(PlusInt);
+  stopRoutines("ResetIE");
+  startRoutine("ResetIE", ResetIE());
+}
+
+void PlayerMagnite::BitcoinPlus(int32_t PlusInt) {
+  show(TextAnimatorO, false);
+  show(TextAnimatorE, false);
+  show(TextAnimator, false);
+  show(TextAnimatorB, false);
+  Score = PlusInt;
+  if (ScoreText_TextB) ScoreToString(*ScoreText_TextB);
+  show(TextAnimatorB, true);
+  if (GC) GC->BitcoinPlus(PlusInt);
+  Score = 0;
+}
+
+void PlayerMagnite::EfirPlus(int32_t PlusInt) {
+  show(TextAnimatorO, false);
+  show(TextAnimatorE, false);
+  show(TextAnimator, false);
+  show(TextAnimatorB, false);
+  Score = PlusInt;
+  if (ScoreText_TextE) ScoreToString(*ScoreText_TextE);
+  show(TextAnimatorE, true);
+  if (GC) GC->EfirPlus(PlusInt);
+  Score = 0;
+}
+
+eng::Routine PlayerMagnite::ResetIE() {
+  co_await eng::WaitSeconds(kScoreReset);
+  Score = 0;
+  stopRoutines("ResetIE");
+}
+
+void PlayerMagnite::ScoreToString(eng::TextLabel3D& _Text) {
+  std::string text = "+ ";
+  if (Score >= kThousands)
+    text += formatOneDecimal(float(Score) / 1000.0f) + "K";
+  else
+    text += std::to_string(Score);
+  _Text.text = text;
+  for (const auto& layout : kLayouts) {
+    if (layout.length != text.size()) continue;
+    setLocalX(_Text.object(), layout.label);
+    if (auto* icon = _Text.object().child(0)) setLocalX(*icon, layout.icon);
+  }
+}
+
+void PlayerMagnite::describe(eng::TypeBuilder<PlayerMagnite>& t) {
+  t.field("CameraTransform", &PlayerMagnite::CameraTransform)
+      .field("TextAnimator", &PlayerMagnite::TextAnimator)
+      .field("TextAnimatorB", &PlayerMagnite::TextAnimatorB)
+      .field("TextAnimatorO", &PlayerMagnite::TextAnimatorO)
+      .field("TextAnimatorE", &PlayerMagnite::TextAnimatorE)
+      .field("ScorePanel", &PlayerMagnite::ScorePanel)
+      .field("ScorePanelB", &PlayerMagnite::ScorePanelB)
+      .field("ScorePanelO", &PlayerMagnite::ScorePanelO)
+      .field("ScorePanelE", &PlayerMagnite::ScorePanelE)
+      .field("ScoreText_Text", &PlayerMagnite::ScoreText_Text)
+      .field("ScoreText_TextB", &PlayerMagnite::ScoreText_TextB)
+      .field("ScoreText_TextO", &PlayerMagnite::ScoreText_TextO)
+      .field("ScoreText_TextE", &PlayerMagnite::ScoreText_TextE)
+      .field("Score", &PlayerMagnite::Score)
+      .field("Magnet_Lvl", &PlayerMagnite::Magnet_Lvl)
+      .field("PM", &PlayerMagnite::PM)
+      .field("GC", &PlayerMagnite::GC)
+      .field("CC", &PlayerMagnite::CC);
+  t.method("Magnet_Level_Void", &PlayerMagnite::Magnet_Level_Void)
+      .method("MoneyPlus", &PlayerMagnite::MoneyPlus)
+      .method("OrePlus", &PlayerMagnite::OrePlus)
+      .method("BitcoinPlus", &PlayerMagnite::BitcoinPlus)
+      .method("EfirPlus", &PlayerMagnite::EfirPlus);
+}
+
+}  // namespace game
