@@ -155,6 +155,7 @@ struct MethodInfo {
 class TypeInfo {
  public:
   std::string name;
+  TypeKey key = nullptr;  // the C++ type's key, to attach instances made by `create`
   const TypeInfo* base = nullptr;
   std::function<std::unique_ptr<Component>()> create;  // null for abstract bases
   std::vector<FieldInfo> fields;
@@ -250,7 +251,8 @@ class TypeRegistry {
   TypeInfo& add(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
-    if constexpr (!std::is_void_v<Base>) info->base = find(registeredTypeName<Base>());
+    info->key = typeKeyOf<T>();
+    if constexpr (!std::is_void_v<Base>) info->base = find(typeKeyOf<Base>());
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       info->create = [] { return std::unique_ptr<Component>(new T()); };
     TypeBuilder<T> builder(*info);
@@ -263,6 +265,8 @@ class TypeRegistry {
   }
 
   const TypeInfo* find(std::string_view name) const;
+  // Without this, a C string would pick the TypeKey overload (a pointer conversion).
+  const TypeInfo* find(const char* name) const { return find(std::string_view(name)); }
   const TypeInfo* find(TypeKey key) const;
   template <class T>
   const TypeInfo* of() const {
