@@ -1,5 +1,7 @@
 #include "platform/time/frame_loop.h"
 
+#include <vector>
+
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 
@@ -11,7 +13,9 @@ void FrameLoop::runFrame(Ticks dt) {
   if (dt < 0) dt = 0;
   GameClock& clock = scene_.clock();
   clock.beginFrame(dt);
-  const auto& systems = scene_.systemsInOrder();
+  // Game code may make a scene's first system of a kind while the systems run (a clone
+  // wakes a component); each phase walks the list as it stood when the phase began.
+  std::vector<SceneSystem*> systems = scene_.systemsInOrder();
 
   for (auto* s : systems) s->input();
   scene_.runPendingStarts();
@@ -29,16 +33,19 @@ void FrameLoop::runFrame(Ticks dt) {
     ++steps;
     clock.countPhysicsStep();
     scene_.runPhysicsStepHooks();
-    for (auto* s : scene_.systemsInOrder()) s->physicsStep(stepSeconds);
+    systems = scene_.systemsInOrder();
+    for (auto* s : systems) s->physicsStep(stepSeconds);
     scene_.resumePhysicsRoutines();
   }
 
   scene_.runFrameHooks();
   const float frameSeconds = clock.deltaSeconds();
-  for (auto* s : scene_.systemsInOrder()) s->frameUpdate(frameSeconds);
+  systems = scene_.systemsInOrder();
+  for (auto* s : systems) s->frameUpdate(frameSeconds);
   scene_.resumeRoutines();
   scene_.flushDestroys();
-  for (auto* s : scene_.systemsInOrder()) s->endFrame();
+  systems = scene_.systemsInOrder();
+  for (auto* s : systems) s->endFrame();
   if (SettingsStore* store = scene_.services().store) store->commitFrame();
 }
 
