@@ -1,0 +1,308 @@
+// Peak load of one physics step: 40 nodes release their 25 pieces at once (1,000 boxes with
+// forces and torques every step, colliders off on the way up and on as they come down, then
+// landing on the ground) while 30 trigger volumes watch (28 pay zones, the magnet capsule of
+// radius 29 and the hit-box, both carried by the walking player). Our layer against a plain
+// Bullet world stepping the same bodies the straightforward way, in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "platform/base/random.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/reference_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/scene.h"
+#include "platform/time/frame_loop.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kNodes = 40;
+constexpr int kPiecesPerNode = 25;
+constexpr int kSteps = 100;  // two seconds: the throw, the fall, the landing
+constexpr float kDt = 0.02f;
+constexpr float kMaxAngularSpeed = 7.0f;
+const Vec3 kPieceSize(0.5f, 0.5f, 0.5f);
+
+struct PieceSpec {
+  Vec3 start;
+  Vec3 push;  // the release force, over one step
+  bool diamond;
+  int rotZ;
+  int foseZ;
+};
+
+struct Scenario {
+  std::vector<PieceSpec> pieces;
+  std::vector<Vec3> payZones;  // centres; each 6 x 1 x 6
+};
+
+Scenario makeScenario() {
+  Scenario s;
+  Random rng(2024);
+  for (int n = 0; n < kNodes; ++n) {
+    const Vec3 centre(float(n % 8 - 3.5f) * 14, 0, float(n / 8 - 2) * 14);
+    const bool stone = n % 2 == 1;
+    for (int k = 0; k < kPiecesPerNode; ++k) {
+      PieceSpec p;
+      const float h = stone ? 1.0f + float(k % 3) * 0.5f : 4.6f + float(k / 5) * 0.6f;
+      p.start = centre + Vec3(float(k % 5 - 2) * 0.6f, h, float(k / 5 - 2) * 0.6f);
+      const float a = rng.range(0.0f, 2 * kPi);
+      p.push = Vec3(0, 1500, 0) + Vec3(std::sin(a), 0, std::cos(a)) * 120.0f;
+      p.diamond = stone;
+      p.rotZ = rng.range(-180, 180);
+      p.foseZ = stone ? rng.range(250, 1000) : 0;
+      s.pieces.push_back(p);
+    }
+  }
+  for (int z = 0; z < 28; ++z) s.payZones.push_back(Vec3(float(z % 7 - 3) * 16 + 7, 0.5f, float(z / 7 - 1.5f) * 16 + 7));
+  return s;
+}
+
+// The player walks to and fro along x.
+Vec3 playerAt(int step) { return Vec3(6.0f * std::sin(float(step) * 0.05f), 1.5f, 0); }
+const Vec3 kHitBoxOffset(0, 0, 4.5f);
+
+// The fall rule of a drop piece, shared by both worlds: what to do this step.
+struct PieceRule {
+  float rotateForse = 100;
+  bool stop = false;
+  bool falling = true;
+  struct Action {
+    Vec3 force{0, 0, 0};
+    Vec3 torque{0, 0, 0};
+    bool colliderOn = false;
+  };
+  Action step(const PieceSpec& p, float y) {
+    Action a;
+    if (!falling) return a;
+    if (!p.diamond) {
+      if (y > 4) {
+        a.force = Vec3(0, -50, 0);
+        a.torque = Vec3(0, 0, rotateForse * float(p.rotZ));
+      } else {
+        a.colliderOn = true;
+        falling = false;
+      }
+      return a;
+    }
+    if (y > p.start.y - 0.25f) {
+      a.force = Vec3(0, -50, 0);
+      a.torque = Vec3(0, 0, rotateForse * float(p.rotZ) * float(p.foseZ));
+    } else {
+      falling = false;
+    }
+    if (y > p.start.y + 5 && !stop) {
+      stop = true;
+      a.colliderOn = true;
+      rotateForse = 0;
+    }
+    return a;
+  }
+};
+
+// --- our layer -------------------------------------------------------------------------
+
+class BenchPiece : public Behaviour {
+ public:
+  const PieceSpec* spec = nullptr;
+  PieceRule rule;
+  RigidBody* rb = nullptr;
+  BoxCollider* col = nullptr;
+  void physicsStep() override {
+    const PieceRule::Action a = rule.step(*spec, object().position().y);
+    if (a.force != Vec3(0)) rb->addForce(a.force);
+    if (a.torque != Vec3(0)) rb->addTorque(a.torque);
+    if (a.colliderOn) col->setEnabled(true);
+    if (!rule.falling) setEnabled(false);
+  }
+};
+
+class ContactCount : public Component {
+ public:
+  int* touching = nullptr;
+  void onTriggerEnter(Collider&) override { ++*touching; }
+  void onTriggerExit(Collider&) override { --*touching; }
+  bool wantsUpdates() const override { return false; }
+};
+
+class PlayerWalk : public Behaviour {
+ public:
+  int stepIndex = 0;
+  void physicsStep() override { object().setPosition(playerAt(++stepIndex)); }
+};
+
+struct OurWorld {
+  TypeRegistry types;
+  Scene scene{types};
+  FrameLoop loop{scene};
+  std::vector<BenchPiece*> pieces;
+  PlayerWalk* walk = nullptr;
+  int touching = 0;
+
+  explicit OurWorld(const Scenario& s) {
+    registerPhysicsTypes(types);
+    GameObject* ground = scene.createObject("Ground");
+    ground->setPosition(Vec3(0, -1, 0));
+    ground->addComponent<BoxCollider>()->setSize(Vec3(400, 2, 400));
+    auto watch = [&](GameObject* o) { o->addComponent<ContactCount>()->touching = &touching; };
+    for (Vec3 z : s.payZones) {
+      GameObject* o = scene.createObject("PayZone");
+      o->setPosition(z);
+      auto* c = o->addComponent<BoxCollider>();
+      c->setSize(Vec3(6, 1, 6));
+      c->setTrigger(true);
+      watch(o);
+    }
+    GameObject* player = scene.createObject("Player");
+    player->setTag("Player");
+    player->setPosition(playerAt(0));
+    player->addComponent<CharacterMover>();
+    walk = player->addComponent<PlayerWalk>();
+    walk->setEnabled(false);
+    GameObject* magnet = scene.createObject("Magnet", player);
+    auto* reach = magnet->addComponent<CapsuleCollider>();
+    reach->setRadius(29);
+    reach->setHeight(2);
+    reach->setTrigger(true);
+    watch(magnet);
+    GameObject* hitBox = scene.createObject("HitBox", player);
+    hitBox->setLocalPosition(kHitBoxOffset);
+    auto* hb = hitBox->addComponent<BoxCollider>();
+    hb->setSize(Vec3(16, 8, 10));
+    hb->setTrigger(true);
+    watch(hitBox);
+
+    for (const PieceSpec& p : s.pieces) {
+      GameObject* o = scene.createObject(p.diamond ? "Ore" : "Dollar");
+      o->setPosition(p.start);
+      auto* piece = o->addComponent<BenchPiece>();
+      piece->spec = &p;
+      piece->rb = o->addComponent<RigidBody>();
+      piece->rb->setKinematic(true);  // hanging in its node
+      piece->col = o->addComponent<BoxCollider>();
+      piece->col->setSize(kPieceSize);
+      piece->col->setEnabled(false);
+      piece->setEnabled(false);
+      pieces.push_back(piece);
+    }
+    loop.runFixedFrames(5, 50);  // settle: the scene as it stands before the swing
+  }
+
+  void release() {
+    for (BenchPiece* p : pieces) {
+      p->rb->setKinematic(false);
+      p->rb->addForce(p->spec->push);
+      p->setEnabled(true);
+    }
+    walk->setEnabled(true);
+  }
+  void step() { loop.runFixedFrames(1, 50); }
+};
+
+// --- the plain Bullet world ---------------------------------------------------------------
+
+struct PlainWorld {
+  ReferenceWorld world;
+  const Scenario& s;
+  std::vector<int> bodies;
+  std::vector<PieceRule> rules;
+  int magnet = 0, hitBox = 0;
+  int stepIndex = 0;
+
+  explicit PlainWorld(const Scenario& sc) : s(sc) {
+    world.addStaticBox(Vec3(0, -1, 0), Vec3(400, 2, 400));
+    for (Vec3 z : s.payZones) world.addTriggerBox(z, Vec3(6, 1, 6));
+    magnet = world.addTriggerCapsule(playerAt(0), 29, 2);
+    hitBox = world.addTriggerBox(playerAt(0) + kHitBoxOffset, Vec3(16, 8, 10));
+    for (const PieceSpec& p : s.pieces) bodies.push_back(world.addBox(p.start, kPieceSize, 1.0f, false));
+    rules.resize(s.pieces.size());
+  }
+
+  void release() {
+    for (size_t i = 0; i < bodies.size(); ++i) world.applyForce(bodies[i], s.pieces[i].push);
+  }
+  void step() {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      const PieceRule::Action a = rules[i].step(s.pieces[i], world.position(bodies[i]).y);
+      if (a.force != Vec3(0)) world.applyForce(bodies[i], a.force);
+      if (a.torque != Vec3(0)) world.applyTorque(bodies[i], a.torque);
+      if (a.colliderOn) world.setColliding(bodies[i], true);
+    }
+    ++stepIndex;
+    world.moveTrigger(magnet, playerAt(stepIndex));
+    world.moveTrigger(hitBox, playerAt(stepIndex) + kHitBoxOffset);
+    world.step(kDt, kMaxAngularSpeed);
+  }
+};
+
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); }
+
+struct Figures {
+  std::vector<double> perStep = std::vector<double>(kSteps, 0.0);  // microseconds, summed over runs
+  double mean(int from, int to) const {
+    double sum = 0;
+    for (int i = from; i < to; ++i) sum += perStep[size_t(i)];
+    return sum / (to - from);
+  }
+};
+
+void BM_PeakLoadStep(benchmark::State& state) {
+  const Scenario scenario = makeScenario();
+  Figures ours, plain;
+  double oursMax = 0, plainMax = 0;
+  int runs = 0, oursTouching = 0, plainTouching = 0, oursColliding = 0;
+  for (auto _ : state) {
+    OurWorld a(scenario);
+    PlainWorld b(scenario);
+    a.release();
+    b.release();
+    double total = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      auto t0 = Clock::now();
+      a.step();
+      const double us = since(t0);
+      ours.perStep[size_t(i)] += us;
+      oursMax = std::max(oursMax, us);
+      total += us;
+      t0 = Clock::now();
+      b.step();
+      const double plainUs = since(t0);
+      plain.perStep[size_t(i)] += plainUs;
+      plainMax = std::max(plainMax, plainUs);
+    }
+    state.SetIterationTime(total * 1e-6 / kSteps);
+    oursTouching = a.touching;
+    plainTouching = b.world.touching();
+    oursColliding = a.scene.system<PhysicsWorld>().lastStepStats().bodiesColliding;
+    ++runs;
+  }
+  auto perRun = [&](double x) { return x / runs; };
+  const double o = perRun(ours.mean(0, kSteps)), p = perRun(plain.mean(0, kSteps));
+  state.counters["ours_us"] = o;
+  state.counters["plain_us"] = p;
+  state.counters["ratio"] = o / p;
+  state.counters["ours_rise_us"] = perRun(ours.mean(0, 30));
+  state.counters["plain_rise_us"] = perRun(plain.mean(0, 30));
+  state.counters["ours_land_us"] = perRun(ours.mean(30, kSteps));
+  state.counters["plain_land_us"] = perRun(plain.mean(30, kSteps));
+  state.counters["ours_max_us"] = oursMax;
+  state.counters["plain_max_us"] = plainMax;
+  state.counters["ours_contacts"] = oursTouching;
+  state.counters["plain_contacts"] = plainTouching;
+  state.counters["ours_colliding"] = oursColliding;
+}
+BENCHMARK(BM_PeakLoadStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

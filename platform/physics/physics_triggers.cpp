@@ -1,0 +1,127 @@
+// Trigger enter and exit: candidates from the broadphase (bounds as of the end of the step),
+// exact shape tests only where something moved since the last test, reports in a fixed order.
+#include <algorithm>
+
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/physics_world_impl.h"
+#include "platform/scene/game_object.h"
+
+namespace eng {
+
+namespace {
+
+struct CandidateCollector : btBroadphaseAabbCallback {
+  const GameObject* self = nullptr;
+  std::vector<ColliderRecord*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    switch (BulletOwner(obj->getUserIndex())) {
+      case BulletOwner::Collider: {
+        auto* r = static_cast<ColliderRecord*>(obj->getUserPointer());
+        if (r->object != self) out->push_back(r);
+        break;
+      }
+      case BulletOwner::Body: {
+        auto* b = static_cast<BodyRecord*>(obj->getUserPointer());
+        if (b->object != self) out->insert(out->end(), b->solids.begin(), b->solids.end());
+        break;
+      }
+      case BulletOwner::None: break;
+    }
+    return true;
+  }
+};
+
+bool bySerial(const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; }
+
+}  // namespace
+
+void PhysicsWorldImpl::gatherCandidates(ColliderRecord& trigger, std::vector<ColliderRecord*>& out) {
+  out.clear();
+  // Solid colliders, bodies and movers: the Bullet broadphase.
+  CandidateCollector collect;
+  collect.self = trigger.object;
+  collect.out = &out;
+  broadphase_.aabbTest(toBt(trigger.bounds.min), toBt(trigger.bounds.max), collect);
+  // Other triggers are few and not in Bullet's world.
+  for (ColliderRecord* t : triggers_)
+    if (t != &trigger && t->object != trigger.object && t->bounds.overlaps(trigger.bounds)) out.push_back(t);
+  std::sort(out.begin(), out.end(), bySerial);
+}
+
+void PhysicsWorldImpl::detectTriggers() {
+  ++triggerPass_;
+  std::vector<ColliderRecord*> exits, enters;
+  for (ColliderRecord* t : triggers_) {
+    if (t->role != ColliderRole::Trigger) continue;
+    ++stats.triggers;
+    gatherCandidates(*t, candidates_);
+    exits.clear();
+    enters.clear();
+
+    // A contact remembered from the last step whose collider is no longer a candidate: an
+    // exit if that collider is still on, else a silent end.
+    auto endContact = [&](const TriggerContact& old) {
+      const ColliderRecord& o = *old.other;
+      if (old.touching && !o.dead && o.role != ColliderRole::Off && o.offCount == old.otherOffCount)
+        exits.push_back(old.other);
+    };
+
+    const std::vector<TriggerContact>& old = t->contacts;
+    nextContacts_.clear();
+    size_t i = 0;
+    for (ColliderRecord* c : candidates_) {
+      while (i < old.size() && old[i].other->serial < c->serial) endContact(old[i++]);
+      const TriggerContact* prev = nullptr;
+      if (i < old.size() && old[i].other == c) {
+        prev = &old[i++];
+        if (prev->otherOffCount != c->offCount) prev = nullptr;  // off and on again since: a new contact
+      }
+      ++stats.triggerCandidates;
+      TriggerContact next{c, c->offCount, c->poseVersion, t->poseVersion, false};
+      if (prev && prev->otherPose == c->poseVersion && prev->selfPose == t->poseVersion) {
+        next.touching = prev->touching;  // nothing moved: the last answer holds
+      } else {
+        const WorldShape& shape = poseOf(*c);
+        if (t->bounds.overlaps(c->bounds)) {
+          ++stats.exactTests;
+          next.touching = shapesOverlap(t->pose, shape);
+        }
+      }
+      const bool was = prev && prev->touching;
+      if (next.touching && !was) enters.push_back(c);
+      if (!next.touching && was) exits.push_back(c);
+      nextContacts_.push_back(next);
+    }
+    while (i < old.size()) endContact(old[i++]);
+    std::swap(t->contacts, nextContacts_);
+
+    for (ColliderRecord* c : exits) events_.push_back({Ref<Collider>(t->component), Ref<Collider>(c->component), false});
+    for (ColliderRecord* c : enters) events_.push_back({Ref<Collider>(t->component), Ref<Collider>(c->component), true});
+  }
+}
+
+void PhysicsWorldImpl::deliver(std::vector<TriggerEvent>& events) {
+  std::vector<ComponentRef> receivers;
+  for (const TriggerEvent& e : events) {
+    Collider* trigger = e.trigger.get();
+    Collider* other = e.other.get();
+    // Switched off (or going away) since the test, by an earlier report: silent.
+    if (!trigger || !other || !trigger->on_ || !other->on_) continue;
+    GameObject& owner = trigger->object();
+    if (owner.pendingDestroy() || other->object().pendingDestroy()) continue;
+    ++(e.enter ? stats.enters : stats.exits);
+    receivers.clear();
+    for (auto& c : owner.components()) receivers.emplace_back(c.get());
+    for (const ComponentRef& ref : receivers) {
+      Component* c = ref.get();
+      if (!c || !c->isActiveAndEnabled() || c->object().pendingDestroy()) continue;
+      if (e.enter)
+        c->onTriggerEnter(*other);
+      else
+        c->onTriggerExit(*other);
+    }
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "platform/physics/bullet_convert.h"
+#include "platform/physics/physics_world_impl.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace eng {
+
+// --- the system ------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<PhysicsWorldImpl>(scene)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+void PhysicsWorld::setGravity(Vec3 g) { impl_->gravity = g; }
+float PhysicsWorld::sleepDelay() const { return impl_->sleepDelay; }
+void PhysicsWorld::setSleepDelay(float seconds) { impl_->sleepDelay = std::max(0.0f, seconds); }
+void PhysicsWorld::physicsStep(float dt) { impl_->step(dt); }
+const PhysicsStepStats& PhysicsWorld::lastStepStats() const { return impl_->stats; }
+
+// --- Bullet's step, without its own pass over the bounds ------------------------------
+
+void StepWorld::performDiscreteCollisionDetection() {
+  computeOverlappingPairs();
+  if (btDispatcher* d = getDispatcher())
+    d->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(), d);
+}
+
+// --- lifetime --------------------------------------------------------------------------
+
+PhysicsWorldImpl::PhysicsWorldImpl(Scene& scene)
+    : scene_(scene),
+      dispatcher_(&config_),
+      world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  // Gravity, damping and forces are ours (applied to velocities before each step), so that
+  // bodies in and out of the collision world move by the same rule.
+  world_.setGravity(btVector3(0, 0, 0));
+  world_.setForceUpdateAllAabbs(false);
+  world_.getDispatchInfo().m_useContinuous = false;
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+  for (auto& b : bodies_)
+    if (b->inWorld) world_.removeRigidBody(b->body.get());
+  for (auto& c : colliders_)
+    if (c->bullet && c->bullet->getBroadphaseHandle()) world_.removeCollisionObject(c->bullet.get());
+}
+
+void PhysicsWorldImpl::addCollider(Collider& c) {
+  if (c.record_) return;
+  auto rec = std::make_unique<ColliderRecord>();
+  rec->component = &c;
+  rec->object = &c.object();
+  rec->serial = nextSerial_++;
+  rec->isMover = dynamic_cast<CharacterMover*>(&c) != nullptr;
+  rec->offCount = c.offCount_;
+  c.record_ = rec.get();
+  colliders_.push_back(std::move(rec));
+}
+
+void PhysicsWorldImpl::removeCollider(Collider& c) {
+  ColliderRecord* r = c.record_;
+  if (!r) return;
+  leaveRole(*r);
+  r->role = ColliderRole::Off;
+  r->component = nullptr;
+  r->dead = true;
+  r->freeAfterPass = triggerPass_ + 1;
+  anyDead_ = true;
+  c.record_ = nullptr;
+}
+
+void PhysicsWorldImpl::addBody(RigidBody& b) {
+  if (b.record_) return;
+  auto rec = std::make_unique<BodyRecord>();
+  rec->component = &b;
+  rec->object = &b.object();
+  rec->serial = nextSerial_++;
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape_, btVector3(1, 1, 1));
+  info.m_friction = 0.6f;
+  info.m_restitution = 0.0f;
+  rec->body = std::make_unique<btRigidBody>(info);
+  // No world gravity (ours is applied to velocities) and no gyroscopic term, as for
+  // bodies we integrate ourselves.
+  rec->body->setFlags(BT_DISABLE_WORLD_GRAVITY);
+  rec->body->setGravity(btVector3(0, 0, 0));
+  rec->body->setDamping(0, 0);
+  rec->body->setUserIndex(int(BulletOwner::Body));
+  rec->body->setUserPointer(rec.get());
+  b.record_ = rec.get();
+  bodies_.push_back(std::move(rec));
+  touchColliders(b.object());
+}
+
+void PhysicsWorldImpl::removeBody(RigidBody& b) {
+  BodyRecord* r = b.record_;
+  if (!r) return;
+  if (r->inWorld) world_.removeRigidBody(r->body.get());
+  r->inWorld = false;
+  r->component = nullptr;
+  r->dead = true;
+  r->freeAfterPass = triggerPass_ + 1;
+  anyDead_ = true;
+  b.record_ = nullptr;
+  // Its colliders become static ones (or go with their object) at the next sync.
+  touchColliders(b.object());
+}
+
+void PhysicsWorldImpl::touchColliders(GameObject& object) {
+  for (auto& c : object.components())
+    if (auto* col = dynamic_cast<Collider*>(c.get())) ++col->changes_;
+}
+
+// --- one step ----------------------------------------------------------------------------
+
+void PhysicsWorldImpl::step(float dt) {
+  stats = {};
+  syncAll();
+  integrateVelocities(dt);
+  if (world_.getNumCollisionObjects() > 0) {
+    world_.stepSimulation(dt, 0, dt);
+    world_.updateAabbs();  // where things are now: for triggers and the next step's pairs
+  }
+  integrateDetached(dt);
+  writeBack(dt);
+  syncColliders();  // triggers and static colliders carried by what just moved
+  detectTriggers();
+  std::vector<TriggerEvent> events = std::move(events_);
+  events_.clear();
+  deliver(events);
+  events.clear();
+  events_ = std::move(events);  // keep the capacity
+  compact();
+}
+
+void PhysicsWorldImpl::compact() {
+  if (!anyDead_) return;
+  anyDead_ = false;
+  auto gone = [&](auto& rec) {
+    if (!rec->dead) return false;
+    if (rec->freeAfterPass > triggerPass_) {
+      anyDead_ = true;  // a later pass frees it
+      return false;
+    }
+    return true;
+  };
+  std::erase_if(colliders_, gone);
+  std::erase_if(bodies_, gone);
+}
+
+}  // namespace eng

@@ -1,0 +1,184 @@
+#pragma once
+// The physics world's bookkeeping over Bullet. Private to the physics module.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/character_mover.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/world_shape.h"
+#include "platform/scene/handle.h"
+
+namespace eng {
+
+class GameObject;
+struct BodyRecord;
+struct ColliderRecord;
+
+// What a collider is doing at the moment.
+enum class ColliderRole : uint8_t {
+  Off,          // switched off, its object inactive or going away
+  Trigger,      // reports overlaps; not in the Bullet world at all
+  StaticSolid,  // its own static object in the Bullet world
+  BodySolid,    // part of the shape of the body on its object
+  Mover,        // a character mover's capsule, a kinematic object in the Bullet world
+};
+
+// What a Bullet collision object stands for, kept in its user index.
+enum class BulletOwner : int { None = 0, Collider = 1, Body = 2 };
+
+// Broadphase groups: only dynamic bodies meet anything, so static, kinematic and mover
+// objects never make pairs among themselves.
+inline constexpr int kGroupStatic = 1 << 6;
+inline constexpr int kGroupKinematic = 1 << 7;
+inline constexpr int kGroupMover = 1 << 8;
+inline constexpr int kGroupDynamic = 1 << 9;
+inline constexpr int kMaskDynamic = kGroupStatic | kGroupKinematic | kGroupMover | kGroupDynamic;
+
+// A trigger's memory of one collider whose bounds met its own: the exact result and the
+// pose versions it was computed for, so that nothing is tested again while nothing moved.
+struct TriggerContact {
+  ColliderRecord* other = nullptr;
+  uint32_t otherOffCount = 0;
+  uint64_t otherPose = 0;
+  uint64_t selfPose = 0;
+  bool touching = false;
+};
+
+struct ColliderRecord {
+  Collider* component = nullptr;  // null once destroyed; freed after the next trigger pass
+  GameObject* object = nullptr;
+  uint64_t serial = 0;            // creation order: the order of reports
+  bool isMover = false;
+  bool dead = false;
+  uint64_t freeAfterPass = 0;
+
+  ColliderRole role = ColliderRole::Off;
+  bool seenOn = false;
+  uint32_t seenChanges = ~0u;
+  uint32_t offCount = 0;
+  uint64_t seenTransform = 0;
+
+  ScaledShape scaled;                        // as last built
+  std::unique_ptr<btCollisionShape> shape;   // StaticSolid, Mover, BodySolid
+  std::unique_ptr<btCollisionObject> bullet; // StaticSolid, Mover
+  BodyRecord* body = nullptr;                // BodySolid
+
+  WorldShape pose;         // valid when poseBuilt == poseVersion
+  Aabb bounds;
+  uint64_t poseVersion = 1;  // bumped whenever the world volume may have changed
+  uint64_t poseBuilt = 0;
+
+  std::vector<TriggerContact> contacts;  // Trigger: by the other's serial
+};
+
+struct BodyRecord {
+  RigidBody* component = nullptr;
+  GameObject* object = nullptr;
+  uint64_t serial = 0;
+  bool dead = false;
+  uint64_t freeAfterPass = 0;
+
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::unique_ptr<btCollisionShape>> retired;  // shapes of colliders that left, until the rebuild
+  std::vector<ColliderRecord*> solids;                     // solid colliders switched on, by serial
+  bool shapeDirty = true;
+  bool inWorld = false;
+  bool kinematicInWorld = false;
+  bool seenOn = false;
+  uint32_t seenChanges = ~0u;
+  uint64_t seenTransform = 0;
+  Vec3 scale{1, 1, 1};
+  Vec3 inertia{1, 1, 1};
+  bool integrated = false;  // moved during the current step
+};
+
+// One trigger report waiting to be delivered.
+struct TriggerEvent {
+  Ref<Collider> trigger;
+  Ref<Collider> other;
+  bool enter = true;
+};
+
+// Bullet's discrete world, with bounds kept current by us: after each step (for trigger
+// queries and the next step's pairs) and whenever code moves something. Its own pass over
+// every object's bounds at the start of a step would only repeat that work.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void performDiscreteCollisionDetection() override;
+};
+
+class PhysicsWorldImpl {
+ public:
+  explicit PhysicsWorldImpl(Scene& scene);
+  ~PhysicsWorldImpl();
+
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addBody(RigidBody& b);
+  void removeBody(RigidBody& b);
+  // A body appeared, went or switched on or off: the colliders of its object change role.
+  static void touchColliders(GameObject& object);
+
+  void step(float dt);
+  Vec3 moveCharacter(CharacterMover& mover, Vec3 delta, bool& hit);
+
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  float sleepDelay = 0.5f;  // seconds at rest before a body sleeps
+  PhysicsStepStats stats;
+
+ private:
+  // sync
+  void syncAll();
+  void syncColliders();
+  void syncCollider(ColliderRecord& r);
+  void syncBody(BodyRecord& b);
+  void leaveRole(ColliderRecord& r);
+  void enterRole(ColliderRecord& r, ColliderRole role, BodyRecord* body);
+  void placeOwnObject(ColliderRecord& r, bool shapeChanged);
+  void rebuildBodyShape(BodyRecord& b);
+  void applyMassAndMode(BodyRecord& b);
+  void updateWorldMembership(BodyRecord& b, bool forceReadd);
+  void wakeBodiesIn(const Aabb& box);
+  BodyRecord* bodyOn(GameObject& object) const;
+  const WorldShape& poseOf(ColliderRecord& r);
+
+  // step
+  void integrateVelocities(float dt);
+  void integrateDetached(float dt);
+  void writeBack(float dt);
+
+  // triggers
+  void detectTriggers();
+  void gatherCandidates(ColliderRecord& trigger, std::vector<ColliderRecord*>& out);
+  void deliver(std::vector<TriggerEvent>& events);
+  void compact();
+
+  Scene& scene_;
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  StepWorld world_;
+  btEmptyShape emptyShape_;
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // by serial
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;         // by serial
+  std::vector<ColliderRecord*> triggers_;                   // role Trigger, by serial
+  bool triggersDirty_ = false;
+  uint64_t nextSerial_ = 1;
+  uint64_t triggerPass_ = 0;
+  bool anyDead_ = false;
+
+  std::vector<ColliderRecord*> candidates_;  // scratch
+  std::vector<TriggerContact> nextContacts_; // scratch
+  std::vector<TriggerEvent> events_;
+};
+
+}  // namespace eng

@@ -1,0 +1,180 @@
+#include "platform/physics/world_shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace eng {
+
+WorldShape WorldShape::box(Vec3 centre, Quat rotation, Vec3 halfExtents) {
+  WorldShape s;
+  s.kind = Kind::Box;
+  s.centre = centre;
+  s.rotation = rotation;
+  s.halfExtents = glm::abs(halfExtents);
+  return s;
+}
+
+WorldShape WorldShape::capsule(Vec3 a, Vec3 b, float radius) {
+  WorldShape s;
+  s.kind = Kind::Capsule;
+  s.segmentA = a;
+  s.segmentB = b;
+  s.centre = (a + b) * 0.5f;
+  s.radius = std::abs(radius);
+  return s;
+}
+
+Aabb boundsOf(const WorldShape& s) {
+  if (s.kind == WorldShape::Kind::Capsule) {
+    const Vec3 r(s.radius);
+    return {glm::min(s.segmentA, s.segmentB) - r, glm::max(s.segmentA, s.segmentB) + r};
+  }
+  const glm::mat3 m = glm::mat3_cast(s.rotation);
+  // Extent along each world axis: |row| . halfExtents.
+  Vec3 e;
+  for (int i = 0; i < 3; ++i)
+    e[i] = std::abs(m[0][i]) * s.halfExtents.x + std::abs(m[1][i]) * s.halfExtents.y +
+           std::abs(m[2][i]) * s.halfExtents.z;
+  return {s.centre - e, s.centre + e};
+}
+
+namespace {
+
+// Separating-axis test of two oriented boxes: 15 axes. Touching counts as overlap.
+bool boxesOverlap(const WorldShape& a, const WorldShape& b) {
+  const glm::mat3 ua = glm::mat3_cast(a.rotation);
+  const glm::mat3 ub = glm::mat3_cast(b.rotation);
+  const Vec3& ea = a.halfExtents;
+  const Vec3& eb = b.halfExtents;
+  // Near-parallel edges make the cross-product axes degenerate; the epsilon keeps them harmless.
+  constexpr float kEps = 1e-6f;
+  float R[3][3], AR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      R[i][j] = glm::dot(ua[i], ub[j]);
+      AR[i][j] = std::abs(R[i][j]) + kEps;
+    }
+  const Vec3 d = b.centre - a.centre;
+  const float t[3] = {glm::dot(d, ua[0]), glm::dot(d, ua[1]), glm::dot(d, ua[2])};
+
+  for (int i = 0; i < 3; ++i) {
+    const float rb = eb[0] * AR[i][0] + eb[1] * AR[i][1] + eb[2] * AR[i][2];
+    if (std::abs(t[i]) > ea[i] + rb) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const float ra = ea[0] * AR[0][j] + ea[1] * AR[1][j] + ea[2] * AR[2][j];
+    if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + eb[j]) return false;
+  }
+  // Axes A_i x B_j.
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float ra = ea[i1] * AR[i2][j] + ea[i2] * AR[i1][j];
+      const float rb = eb[j1] * AR[i][j2] + eb[j2] * AR[i][j1];
+      if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+bool capsuleBoxOverlap(const WorldShape& c, const WorldShape& b) {
+  const Quat inv = glm::inverse(b.rotation);
+  const Vec3 p = inv * (c.segmentA - b.centre);
+  const Vec3 q = inv * (c.segmentB - b.centre);
+  return segmentBoxDistanceSquared(p, q, b.halfExtents) <= c.radius * c.radius;
+}
+
+bool capsulesOverlap(const WorldShape& a, const WorldShape& b) {
+  const float r = a.radius + b.radius;
+  return segmentSegmentDistanceSquared(a.segmentA, a.segmentB, b.segmentA, b.segmentB) <= r * r;
+}
+
+}  // namespace
+
+bool shapesOverlap(const WorldShape& a, const WorldShape& b) {
+  using K = WorldShape::Kind;
+  if (a.kind == K::Box && b.kind == K::Box) return boxesOverlap(a, b);
+  if (a.kind == K::Capsule && b.kind == K::Capsule) return capsulesOverlap(a, b);
+  return a.kind == K::Capsule ? capsuleBoxOverlap(a, b) : capsuleBoxOverlap(b, a);
+}
+
+float segmentBoxDistanceSquared(Vec3 p, Vec3 q, Vec3 h) {
+  // The squared distance along the segment is convex and piecewise quadratic; its pieces
+  // break where a coordinate crosses a face plane. Minimise each piece exactly.
+  const Vec3 d = q - p;
+  float ts[8];
+  int n = 0;
+  ts[n++] = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0.0f) continue;
+    for (float face : {-h[i], h[i]}) {
+      const float t = (face - p[i]) / d[i];
+      if (t > 0.0f && t < 1.0f) ts[n++] = t;
+    }
+  }
+  ts[n++] = 1.0f;
+  for (int i = 1; i < n; ++i)  // at most eight: insertion sort
+    for (int j = i; j > 0 && ts[j] < ts[j - 1]; --j) std::swap(ts[j], ts[j - 1]);
+
+  float best = std::numeric_limits<float>::max();
+  for (int k = 0; k + 1 < n; ++k) {
+    const float t0 = ts[k], t1 = ts[k + 1];
+    const float tm = 0.5f * (t0 + t1);
+    // sum of (c + t*dd)^2 over the axes outside the box on this piece
+    float A = 0, B = 0, C = 0;
+    for (int i = 0; i < 3; ++i) {
+      const float x = p[i] + tm * d[i];
+      float c;
+      if (x > h[i])
+        c = p[i] - h[i];
+      else if (x < -h[i])
+        c = p[i] + h[i];
+      else
+        continue;
+      A += d[i] * d[i];
+      B += 2.0f * c * d[i];
+      C += c * c;
+    }
+    auto f = [&](float t) { return std::max(0.0f, (A * t + B) * t + C); };
+    best = std::min({best, f(t0), f(t1)});
+    if (A > 0.0f) best = std::min(best, f(std::clamp(-B / (2.0f * A), t0, t1)));
+  }
+  return best;
+}
+
+float segmentSegmentDistanceSquared(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2) {
+  // Closest points of two segments (Ericson, Real-Time Collision Detection, 5.1.9).
+  constexpr float kEps = 1e-12f;
+  const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+  float s, t;
+  if (a <= kEps && e <= kEps) return glm::dot(r, r);
+  if (a <= kEps) {
+    s = 0.0f;
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    const float c = glm::dot(d1, r);
+    if (e <= kEps) {
+      t = 0.0f;
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      const float b = glm::dot(d1, d2);
+      const float denom = a * e - b * b;
+      s = denom > kEps * a * e ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0.0f) {
+        t = 0.0f;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1.0f) {
+        t = 1.0f;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  const Vec3 diff = (p1 + d1 * s) - (p2 + d2 * t);
+  return glm::dot(diff, diff);
+}
+
+}  // namespace eng

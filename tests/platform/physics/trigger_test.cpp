@@ -1,0 +1,209 @@
+#include "physics_fixture.h"
+
+namespace eng::test {
+namespace {
+
+using Entry = TriggerLog::Entry;
+using TriggerTest = PhysicsFixture;
+
+// Moves its object by `delta` every physics step, as game code does with a carried volume.
+class Walker : public Behaviour {
+ public:
+  Vec3 delta{0, 0, 0};
+  void physicsStep() override { object().setPosition(object().position() + delta); }
+};
+
+TEST_F(TriggerTest, ACapsuleSweptThroughABoxTriggerEntersAndExitsAtTheRightSteps) {
+  GameObject* zone = object("PayZone", Vec3(0, 0, 0));
+  box(zone, Vec3(2, 2, 2), true);
+  TriggerLog* zoneLog = log(zone);
+  // Moves 0.1 a step from x = -5.05: first touches at x = -1.45 (step 36), last at 1.45 (step 65).
+  GameObject* walker = object("Walker", Vec3(-5.05f, 0, 0));
+  RigidBody* rb = body(walker, 1.0f, false);
+  capsule(walker, 0.5f, 2.0f);
+  rb->setVelocity(Vec3(5, 0, 0));
+  TriggerLog* walkerLog = log(walker);
+  step(100);
+  EXPECT_EQ(zoneLog->entries, (std::vector<Entry>{{36, true, "Walker"}, {66, false, "Walker"}}));
+  // Only the trigger's own object hears of it.
+  EXPECT_TRUE(walkerLog->entries.empty());
+}
+
+TEST_F(TriggerTest, ShapesDecideNotBounds) {
+  // A diamond-shaped zone: a box turned 45 degrees about y, half diagonal 1.41.
+  GameObject* zone = object("Zone", Vec3(0, 0, 0));
+  zone->setRotation(glm::angleAxis(45 * kDegToRad, Vec3(0, 1, 0)));
+  box(zone, Vec3(2, 2, 2), true);
+  TriggerLog* zoneLog = log(zone);
+  // A ball of radius 0.2 along x - z = 2.2: through the corner of the zone's bounds, while the
+  // zone's nearest edge (x - z = 1.41) stays (2.2 - 1.41) / 1.41 = 0.56 away.
+  GameObject* ball = object("Ball", Vec3(-3, 0, -5.2f));
+  RigidBody* rb = body(ball, 1.0f, false);
+  capsule(ball, 0.2f, 0.0f);
+  rb->setVelocity(Vec3(5, 0, 5));
+  int boundsMet = 0;
+  for (int i = 0; i < 80; ++i) {
+    step();
+    boundsMet += world().lastStepStats().triggerCandidates;
+  }
+  EXPECT_GT(boundsMet, 0);  // the bounds did meet
+  EXPECT_TRUE(zoneLog->entries.empty());
+}
+
+TEST_F(TriggerTest, MovingAColliderCentreFarAwayReportsExitAtTheNextStep) {
+  GameObject* player = object("Player", Vec3(0, 1, 0));
+  GameObject* hitBox = object("HitBox", Vec3(0, 1, 4.5f), player);
+  box(hitBox, Vec3(16, 8, 10), true);
+  TriggerLog* hitLog = log(hitBox);
+  GameObject* tree = object("Tree", Vec3(3, 0, 6));
+  GameObject* volume = object("ContactVolume", Vec3(3, 0, 6), tree);
+  volume->setTag("Tree");
+  BoxCollider* contact = box(volume, Vec3(2, 2, 2), true);
+  step(3);
+  EXPECT_EQ(hitLog->entries, (std::vector<Entry>{{1, true, "ContactVolume"}}));
+  contact->setCenter(Vec3(0, 0, 500));  // the node is used up
+  step(3);
+  EXPECT_EQ(hitLog->entries, (std::vector<Entry>{{1, true, "ContactVolume"}, {4, false, "ContactVolume"}}));
+  // Back in place (a fresh node): in again.
+  contact->setCenter(Vec3(0, 0, 0));
+  step();
+  EXPECT_EQ(hitLog->entries.back(), (Entry{7, true, "ContactVolume"}));
+}
+
+TEST_F(TriggerTest, GrowingATriggerCapsuleCatchesABodyLyingStill) {
+  ground();
+  GameObject* piece = object("Dollar", Vec3(10, 0.25f, 0));
+  RigidBody* rb = body(piece);
+  box(piece, Vec3(0.5f));
+  GameObject* magnet = object("Magnet", Vec3(0, 1, 0));
+  CapsuleCollider* reach = capsule(magnet, 5.0f, 2.0f, 1, true);
+  TriggerLog* magnetLog = log(magnet);
+  step(200);
+  ASSERT_TRUE(rb->isSleeping());
+  ASSERT_EQ(magnetLog->entries, (std::vector<Entry>{{1, true, "Ground"}}));
+  // Nothing moves: every result is reused.
+  EXPECT_EQ(world().lastStepStats().exactTests, 0);
+  reach->setRadius(12.0f);
+  step();
+  EXPECT_EQ(magnetLog->entries.back(), (Entry{201, true, "Dollar"}));
+  step();
+  EXPECT_EQ(world().lastStepStats().exactTests, 0);
+  EXPECT_EQ(magnetLog->entries.size(), 2u);
+}
+
+TEST_F(TriggerTest, ASwitchedOffOrDestroyedColliderEndsItsContactSilently) {
+  GameObject* zone = object("Zone", Vec3(0, 0, 0));
+  box(zone, Vec3(4, 4, 4), true);
+  TriggerLog* zoneLog = log(zone);
+  GameObject* a = object("A", Vec3(-1, 0, 0));
+  BoxCollider* aBox = box(a, Vec3(1));
+  GameObject* b = object("B", Vec3(1, 0, 0));
+  body(b, 1.0f, false);
+  box(b, Vec3(1));
+  GameObject* c = object("C", Vec3(0, 1, 0));
+  box(c, Vec3(1));
+  step();
+  ASSERT_EQ(zoneLog->entries, (std::vector<Entry>{{1, true, "A"}, {1, true, "B"}, {1, true, "C"}}));
+  zoneLog->entries.clear();
+
+  aBox->setEnabled(false);
+  scene.destroy(b);
+  c->setActive(false);
+  step(3);
+  EXPECT_TRUE(zoneLog->entries.empty());
+
+  // Switched on again while overlapping: enter at the next step.
+  aBox->setEnabled(true);
+  c->setActive(true);
+  step();
+  EXPECT_EQ(zoneLog->entries, (std::vector<Entry>{{5, true, "A"}, {5, true, "C"}}));
+  // Off and on again between two steps is a new contact too.
+  aBox->setEnabled(false);
+  aBox->setEnabled(true);
+  step();
+  EXPECT_EQ(zoneLog->entries.back(), (Entry{6, true, "A"}));
+  // The trigger itself switched off: silent, and a fresh start when it comes back.
+  zone->getComponent<BoxCollider>()->setEnabled(false);
+  step();
+  zone->getComponent<BoxCollider>()->setEnabled(true);
+  step();
+  EXPECT_EQ(zoneLog->entries, (std::vector<Entry>{{5, true, "A"}, {5, true, "C"}, {6, true, "A"}, {8, true, "A"},
+                                                  {8, true, "C"}}));
+}
+
+TEST_F(TriggerTest, ATriggerCarriedByAMovingParentSeesWhatItPasses) {
+  GameObject* player = object("Player", Vec3(0.1f, 0, 0));
+  player->addComponent<Walker>()->delta = Vec3(0.3f, 0, 0);
+  GameObject* hitBox = object("HitBox", Vec3(1.1f, 0, 0), player);  // 1 ahead of the player
+  box(hitBox, Vec3(1, 1, 1), true);
+  TriggerLog* hitLog = log(hitBox);
+  GameObject* stone = object("Stone", Vec3(5, 0, 0));
+  capsule(stone, 0.5f, 2.0f);
+  // The hit-box touches the stone while the player is within [3, 5]: x = 0.1 + 0.3 k.
+  step(25);
+  EXPECT_EQ(hitLog->entries, (std::vector<Entry>{{10, true, "Stone"}, {17, false, "Stone"}}));
+}
+
+TEST_F(TriggerTest, ATriggerSeesOtherTriggersButNeverItsOwnObject) {
+  GameObject* a = object("A", Vec3(0, 0, 0));
+  box(a, Vec3(2, 2, 2), true);
+  box(a, Vec3(1, 1, 1));  // A's own solid collider, inside its trigger
+  TriggerLog* aLog = log(a);
+  GameObject* b = object("B", Vec3(0.9f, 0, 0));
+  capsule(b, 0.5f, 2.0f, 1, true);
+  TriggerLog* bLog = log(b);
+  step();
+  EXPECT_EQ(aLog->entries, (std::vector<Entry>{{1, true, "B"}}));
+  // B sees both of A's colliders, in the order they were made.
+  EXPECT_EQ(bLog->entries, (std::vector<Entry>{{1, true, "A"}, {1, true, "A"}}));
+}
+
+TEST_F(TriggerTest, ReportsOfOneStepComeExitsFirstThenEntersInCreationOrder) {
+  GameObject* zone = object("Zone", Vec3(0, 0, 0));
+  box(zone, Vec3(2, 2, 2), true);
+  TriggerLog* zoneLog = log(zone);
+  std::vector<GameObject*> boxes;
+  for (const char* name : {"P", "Q", "R", "S"}) {
+    boxes.push_back(object(name, Vec3(0, 10, 0)));
+    box(boxes.back(), Vec3(0.5f));
+  }
+  // Q and S start inside; in one step they leave as P and R come in.
+  boxes[1]->setPosition(Vec3(0, 0, 0));
+  boxes[3]->setPosition(Vec3(0.5f, 0, 0));
+  step();
+  zoneLog->entries.clear();
+  boxes[3]->setPosition(Vec3(0, 10, 0));
+  boxes[2]->setPosition(Vec3(0, 0.5f, 0));
+  boxes[1]->setPosition(Vec3(0, 10, 0));
+  boxes[0]->setPosition(Vec3(0, 0, 0.5f));
+  step();
+  EXPECT_EQ(zoneLog->entries,
+            (std::vector<Entry>{{2, false, "Q"}, {2, false, "S"}, {2, true, "P"}, {2, true, "R"}}));
+}
+
+// Switches off the other collider when it enters; the next trigger must not hear of it.
+class Catcher : public Behaviour {
+ public:
+  void onTriggerEnter(Collider& other) override {
+    if (other.object().compareTag("Dollar")) other.setEnabled(false);
+  }
+};
+
+TEST_F(TriggerTest, AColliderSwitchedOffByAnEarlierReportIsNotReportedAgain) {
+  GameObject* first = object("Magnet", Vec3(0, 0, 0));
+  box(first, Vec3(4, 4, 4), true);
+  first->addComponent<Catcher>();
+  GameObject* second = object("Zone", Vec3(0, 0, 0));
+  box(second, Vec3(4, 4, 4), true);
+  TriggerLog* secondLog = log(second);
+  GameObject* piece = object("Piece", Vec3(0, 0, 0));
+  piece->setTag("Dollar");
+  box(piece, Vec3(0.5f));
+  step(2);
+  // The zone saw the magnet's trigger only: the piece was caught and switched off first.
+  EXPECT_EQ(secondLog->entries, (std::vector<Entry>{{1, true, "Magnet"}}));
+  EXPECT_FALSE(piece->getComponent<BoxCollider>()->enabled());
+}
+
+}  // namespace
+}  // namespace eng::test

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/random.h"
+#include "platform/physics/world_shape.h"
+
+namespace eng {
+namespace {
+
+struct OverlapCase {
+  const char* name;
+  WorldShape a, b;
+  bool overlap;
+};
+
+Quat yaw(float degrees) { return glm::angleAxis(degrees * kDegToRad, Vec3(0, 1, 0)); }
+Quat roll(float degrees) { return glm::angleAxis(degrees * kDegToRad, Vec3(0, 0, 1)); }
+WorldShape unitBox(Vec3 at, Quat q = identityQuat()) { return WorldShape::box(at, q, Vec3(0.5f)); }
+
+TEST(WorldShape, OverlapTable) {
+  const float diag = std::sqrt(2.0f) * 0.5f;  // half diagonal of a unit square
+  const OverlapCase cases[] = {
+      {"boxes apart", unitBox({0, 0, 0}), unitBox({1.01f, 0, 0}), false},
+      {"boxes touching faces", unitBox({0, 0, 0}), unitBox({1.0f, 0, 0}), true},
+      {"boxes overlapping", unitBox({0, 0, 0}), unitBox({0.5f, 0.5f, 0}), true},
+      // A box turned 45 degrees reaches diag along x: its bounds overlap the other's long before it does.
+      {"turned box short of a face", unitBox({0, 0, 0}), unitBox({0.5f + diag + 0.01f, 0, 0}, yaw(45)), false},
+      {"turned box corner into a face", unitBox({0, 0, 0}), unitBox({0.5f + diag - 0.01f, 0, 0}, yaw(45)), true},
+      // Two diamonds (turned about z) whose bounds overlap while a face axis separates them.
+      {"turned boxes side by side, bounds overlap", unitBox({0, 0, 0}, roll(45)), unitBox({0.8f, 0.8f, 0}, roll(45)),
+       false},
+      {"turned boxes faces pressed", unitBox({0, 0, 0}, roll(45)), unitBox({0.7f, 0.7f, 0}, roll(45)), true},
+      {"capsule beside a box", WorldShape::capsule({1.3f, -1, 0}, {1.3f, 1, 0}, 0.25f), unitBox({0, 0, 0}), false},
+      {"capsule touching a box face", WorldShape::capsule({1.0f, -1, 0}, {1.0f, 1, 0}, 0.5f), unitBox({0, 0, 0}), true},
+      // Near a corner: within the bounds of both, but the rounded end is farther than its radius.
+      {"capsule end off a box corner", WorldShape::capsule({0.9f, 0.9f, 0.9f}, {3, 3, 3}, 0.65f), unitBox({0, 0, 0}),
+       false},
+      {"capsule end at a box corner", WorldShape::capsule({0.9f, 0.9f, 0.9f}, {3, 3, 3}, 0.7f), unitBox({0, 0, 0}), true},
+      {"capsule through a box, ends outside", WorldShape::capsule({-5, 0, 0}, {5, 0, 0}, 0.1f), unitBox({0, 0, 0}), true},
+      {"capsule crossing a box corner diagonally", WorldShape::capsule({-1, 1.2f, 0}, {1.2f, -1, 0}, 0.05f),
+       unitBox({0, 0, 0}), true},
+      {"capsule inside a box", WorldShape::capsule({0, -0.1f, 0}, {0, 0.1f, 0}, 0.1f), unitBox({0, 0, 0}), true},
+      {"parallel capsules apart", WorldShape::capsule({0, 0, 0}, {0, 2, 0}, 0.5f),
+       WorldShape::capsule({1.01f, 0, 0}, {1.01f, 2, 0}, 0.5f), false},
+      {"parallel capsules touching", WorldShape::capsule({0, 0, 0}, {0, 2, 0}, 0.5f),
+       WorldShape::capsule({1.0f, 0, 0}, {1.0f, 2, 0}, 0.5f), true},
+      {"crossed capsules", WorldShape::capsule({-2, 0, 0}, {2, 0, 0}, 0.1f),
+       WorldShape::capsule({0, -2, 0.15f}, {0, 2, 0.15f}, 0.1f), true},
+      {"spheres apart", WorldShape::capsule({0, 0, 0}, {0, 0, 0}, 1), WorldShape::capsule({2.01f, 0, 0}, {2.01f, 0, 0}, 1),
+       false},
+      {"magnet-sized capsule and a far piece", WorldShape::capsule({0, -29, 0}, {0, 29, 0}, 29), unitBox({21.5f, 0, 21.5f}), false},
+      {"magnet-sized capsule and a near piece", WorldShape::capsule({0, -29, 0}, {0, 29, 0}, 29), unitBox({20, 0, 20}), true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shapesOverlap(c.a, c.b), c.overlap) << c.name;
+    EXPECT_EQ(shapesOverlap(c.b, c.a), c.overlap) << c.name << " (swapped)";
+  }
+}
+
+// Exact distance from a point to an axis-aligned box at the origin.
+float pointBoxDistance(Vec3 p, Vec3 h) { return glm::length(glm::max(glm::abs(p) - h, Vec3(0))); }
+
+TEST(WorldShape, SegmentBoxDistanceMatchesDenseSampling) {
+  Random rng(7);
+  for (int n = 0; n < 2000; ++n) {
+    const Vec3 h(rng.range(0.1f, 2.0f), rng.range(0.1f, 2.0f), rng.range(0.1f, 2.0f));
+    const Vec3 p(rng.range(-4.0f, 4.0f), rng.range(-4.0f, 4.0f), rng.range(-4.0f, 4.0f));
+    const Vec3 q(rng.range(-4.0f, 4.0f), rng.range(-4.0f, 4.0f), rng.range(-4.0f, 4.0f));
+    float sampled = 1e9f;
+    for (int k = 0; k <= 4000; ++k) sampled = std::min(sampled, pointBoxDistance(glm::mix(p, q, k / 4000.0f), h));
+    const float exact = std::sqrt(segmentBoxDistanceSquared(p, q, h));
+    // Sampling can only overestimate, by at most half a sample spacing.
+    const float spacing = glm::length(q - p) / 4000.0f;
+    ASSERT_LE(exact, sampled + 1e-4f) << n;
+    ASSERT_GE(exact, sampled - spacing - 1e-4f) << n;
+  }
+}
+
+TEST(WorldShape, SegmentSegmentDistanceMatchesDenseSampling) {
+  Random rng(11);
+  for (int n = 0; n < 300; ++n) {
+    Vec3 p[4];
+    for (auto& v : p) v = Vec3(rng.range(-3.0f, 3.0f), rng.range(-3.0f, 3.0f), rng.range(-3.0f, 3.0f));
+    if (n % 10 == 0) p[1] = p[0];  // a point against a segment
+    if (n % 10 == 1) p[3] = p[2] + (p[1] - p[0]) * 0.5f;  // parallel segments
+    float sampled = 1e9f;
+    for (int i = 0; i <= 300; ++i)
+      for (int j = 0; j <= 300; ++j)
+        sampled = std::min(sampled, glm::length(glm::mix(p[0], p[1], i / 300.0f) - glm::mix(p[2], p[3], j / 300.0f)));
+    const float exact = std::sqrt(segmentSegmentDistanceSquared(p[0], p[1], p[2], p[3]));
+    const float spacing = (glm::length(p[1] - p[0]) + glm::length(p[3] - p[2])) / 300.0f;
+    ASSERT_LE(exact, sampled + 1e-4f) << n;
+    ASSERT_GE(exact, sampled - spacing - 1e-4f) << n;
+  }
+}
+
+TEST(WorldShape, BoundsOfATurnedBoxAndACapsule) {
+  const Aabb b = boundsOf(WorldShape::box({1, 2, 3}, yaw(45), Vec3(1, 0.5f, 1)));
+  const float reach = std::sqrt(2.0f);
+  EXPECT_NEAR(b.max.x, 1 + reach, 1e-5f);
+  EXPECT_NEAR(b.min.z, 3 - reach, 1e-5f);
+  EXPECT_NEAR(b.max.y, 2.5f, 1e-5f);
+  const Aabb c = boundsOf(WorldShape::capsule({0, -1, 0}, {0, 1, 0}, 0.5f));
+  EXPECT_EQ(c.min, Vec3(-0.5f, -1.5f, -0.5f));
+  EXPECT_EQ(c.max, Vec3(0.5f, 1.5f, 0.5f));
+}
+
+}  // namespace
+}  // namespace eng
