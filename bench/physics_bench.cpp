@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/base/random.h"
@@ -148,8 +150,9 @@ struct OurWorld {
   PlayerWalk* walk = nullptr;
   int touching = 0;
 
-  explicit OurWorld(const Scenario& s) {
+  OurWorld(const Scenario& s, float sleepDelay) {
     registerPhysicsTypes(types);
+    scene.system<PhysicsWorld>().setSleepDelay(sleepDelay);
     GameObject* ground = scene.createObject("Ground");
     ground->setPosition(Vec3(0, -1, 0));
     ground->addComponent<BoxCollider>()->setSize(Vec3(400, 2, 400));
@@ -247,62 +250,95 @@ struct PlainWorld {
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); }
 
-struct Figures {
-  std::vector<double> perStep = std::vector<double>(kSteps, 0.0);  // microseconds, summed over runs
-  double mean(int from, int to) const {
+// Microseconds per step, step by step, averaged over the runs; what the layer had in play.
+struct Report {
+  std::vector<double> ours = std::vector<double>(kSteps, 0.0);
+  std::vector<double> plain = std::vector<double>(kSteps, 0.0);
+  std::vector<int> colliding = std::vector<int>(kSteps, 0);  // our bodies in the collision world
+  std::vector<int> sleeping = std::vector<int>(kSteps, 0);
+  int runs = 0;
+  double mean(const std::vector<double>& v, int from, int to) const {
     double sum = 0;
-    for (int i = from; i < to; ++i) sum += perStep[size_t(i)];
-    return sum / (to - from);
+    for (int i = from; i < to; ++i) sum += v[size_t(i)];
+    return sum / (to - from) / std::max(runs, 1);
   }
 };
 
-void BM_PeakLoadStep(benchmark::State& state) {
+void peakLoad(benchmark::State& state, float sleepDelay, Report& report) {
   const Scenario scenario = makeScenario();
-  Figures ours, plain;
+  report = Report{};
   double oursMax = 0, plainMax = 0;
-  int runs = 0, oursTouching = 0, plainTouching = 0, oursColliding = 0;
+  int oursTouching = 0, plainTouching = 0;
   for (auto _ : state) {
-    OurWorld a(scenario);
+    OurWorld a(scenario, sleepDelay);
     PlainWorld b(scenario);
     a.release();
     b.release();
+    const PhysicsWorld& physics = a.scene.system<PhysicsWorld>();
     double total = 0;
     for (int i = 0; i < kSteps; ++i) {
       auto t0 = Clock::now();
       a.step();
       const double us = since(t0);
-      ours.perStep[size_t(i)] += us;
-      oursMax = std::max(oursMax, us);
-      total += us;
       t0 = Clock::now();
       b.step();
       const double plainUs = since(t0);
-      plain.perStep[size_t(i)] += plainUs;
+      report.ours[size_t(i)] += us;
+      report.plain[size_t(i)] += plainUs;
+      report.colliding[size_t(i)] = physics.lastStepStats().bodiesColliding;
+      report.sleeping[size_t(i)] = physics.lastStepStats().sleeping;
+      oursMax = std::max(oursMax, us);
       plainMax = std::max(plainMax, plainUs);
+      total += us;
     }
     state.SetIterationTime(total * 1e-6 / kSteps);
     oursTouching = a.touching;
     plainTouching = b.world.touching();
-    oursColliding = a.scene.system<PhysicsWorld>().lastStepStats().bodiesColliding;
-    ++runs;
+    ++report.runs;
   }
-  auto perRun = [&](double x) { return x / runs; };
-  const double o = perRun(ours.mean(0, kSteps)), p = perRun(plain.mean(0, kSteps));
+  const double o = report.mean(report.ours, 0, kSteps), p = report.mean(report.plain, 0, kSteps);
   state.counters["ours_us"] = o;
   state.counters["plain_us"] = p;
   state.counters["ratio"] = o / p;
-  state.counters["ours_rise_us"] = perRun(ours.mean(0, 30));
-  state.counters["plain_rise_us"] = perRun(plain.mean(0, 30));
-  state.counters["ours_land_us"] = perRun(ours.mean(30, kSteps));
-  state.counters["plain_land_us"] = perRun(plain.mean(30, kSteps));
   state.counters["ours_max_us"] = oursMax;
   state.counters["plain_max_us"] = plainMax;
   state.counters["ours_contacts"] = oursTouching;
   state.counters["plain_contacts"] = plainTouching;
-  state.counters["ours_colliding"] = oursColliding;
 }
-BENCHMARK(BM_PeakLoadStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+void printReport(const char* title, const Report& r) {
+  std::printf("\n%s: microseconds per step, mean of %d runs\n", title, r.runs);
+  std::printf("  steps     ours    plain  ratio  colliding sleeping\n");
+  for (int from = 0; from < kSteps; from += 10) {
+    const double o = r.mean(r.ours, from, from + 10), p = r.mean(r.plain, from, from + 10);
+    std::printf("  %3d-%-3d %7.0f  %7.0f  %5.2f  %9d %8d\n", from + 1, from + 10, o, p, o / p,
+                r.colliding[size_t(from + 9)], r.sleeping[size_t(from + 9)]);
+  }
+  const double o = r.mean(r.ours, 0, kSteps), p = r.mean(r.plain, 0, kSteps);
+  std::printf("  all     %7.0f  %7.0f  %5.2f\n", o, p, o / p);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Our sleep delay in milliseconds: ours, then Bullet's own two seconds.
+  const int delays[] = {500, 2000};
+  Report reports[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "BM_PeakLoadStep/sleep_ms:" + std::to_string(delays[i]);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [&reports, &delays, i](benchmark::State& s) {
+                                   peakLoad(s, float(delays[i]) / 1000.0f, reports[i]);
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(5);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  for (int i = 0; i < 2; ++i)
+    if (reports[i].runs > 0)
+      printReport(("Peak load, our sleep delay " + std::to_string(delays[i]) + " ms").c_str(), reports[i]);
+  benchmark::Shutdown();
+  return 0;
+}

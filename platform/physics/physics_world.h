@@ -53,9 +53,12 @@ class PhysicsWorld : public SceneSystem {
 
   const PhysicsStepStats& lastStepStats() const;
 
+ private:
+  friend class Collider;
+  friend class CharacterMover;
+  friend class RigidBody;
   PhysicsWorldImpl& impl() { return *impl_; }
 
- private:
   std::unique_ptr<PhysicsWorldImpl> impl_;
 };
 

@@ -99,6 +99,20 @@ TEST_F(CharacterMoverTest, AKinematicBodyBlocksItAndItsOwnObjectDoesNot) {
   EXPECT_NEAR(m->object().position().x, 4.0f - m->skinWidth(), 0.01f);
 }
 
+TEST_F(CharacterMoverTest, ACapsuleSwitchedOnAroundItLetsItWalkOutButNotIn) {
+  CharacterMover* m = player(Vec3(0, 0, 0));
+  // A fresh tree stands where the player is.
+  GameObject* tree = object("Tree", Vec3(0.6f, 0, 0));
+  capsule(tree, 0.5f, 3.0f);
+  step();
+  m->move(Vec3(0.3f, 0, 0));  // deeper in: blocked
+  EXPECT_LE(m->object().position().x, 0.0f);
+  m->move(Vec3(-3, 0, 0));  // away: free
+  EXPECT_NEAR(m->object().position().x, -3.0f, 1e-4f);
+  m->move(Vec3(5, 0, 0));  // and back against it from outside
+  EXPECT_NEAR(m->object().position().x, 0.6f - 1.0f - m->skinWidth(), 0.01f);
+}
+
 TEST_F(CharacterMoverTest, SwitchedOffItDoesNotMove) {
   CharacterMover* m = player(Vec3(0, 0, 0));
   m->setEnabled(false);

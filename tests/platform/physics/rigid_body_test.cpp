@@ -128,6 +128,17 @@ TEST_F(RigidBodyTest, ABodyWithoutAnActiveColliderFallsThroughTheGround) {
   EXPECT_EQ(world().lastStepStats().bodiesColliding, 1);
 }
 
+TEST_F(RigidBodyTest, ABodysCollidersScaleWithItsObject) {
+  ground();
+  GameObject* o = object("Crate", Vec3(0, 3, 0));
+  o->setLocalScale(Vec3(2, 2, 2));
+  body(o);
+  box(o, Vec3(1, 1, 1));
+  step(150);
+  EXPECT_NEAR(o->position().y, 1.0f, 0.03f);
+  EXPECT_EQ(o->lossyScale(), Vec3(2, 2, 2));
+}
+
 // A money piece: thrown up with its collider off, switched on once it comes down below 4.
 class FallingPiece : public Behaviour {
  public:

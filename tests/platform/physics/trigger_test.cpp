@@ -144,6 +144,46 @@ TEST_F(TriggerTest, ATriggerCarriedByAMovingParentSeesWhatItPasses) {
   EXPECT_EQ(hitLog->entries, (std::vector<Entry>{{10, true, "Stone"}, {17, false, "Stone"}}));
 }
 
+TEST_F(TriggerTest, ASolidColliderCarriedByAScaledParentIsTrackedAtItsWorldSize) {
+  GameObject* zone = object("Zone", Vec3(10, 0, 0));
+  box(zone, Vec3(2, 2, 2), true);
+  TriggerLog* zoneLog = log(zone);
+  GameObject* cart = object("Cart", Vec3(0.1f, 0, 0));
+  cart->setLocalScale(Vec3(2, 2, 2));
+  cart->addComponent<Walker>()->delta = Vec3(0.5f, 0, 0);
+  GameObject* load = object("Load", Vec3(0.1f, 0, 0), cart);
+  box(load, Vec3(1, 1, 1));  // 2 x 2 x 2 in the world
+  // They touch while the cart is within [8, 12] (x = 0.1 + 0.5 k); unscaled it would be [8.5, 11.5].
+  step(30);
+  EXPECT_EQ(zoneLog->entries, (std::vector<Entry>{{16, true, "Load"}, {24, false, "Load"}}));
+}
+
+TEST_F(TriggerTest, ACapsuleRadiusScalesWithTheLargerOtherAxis) {
+  GameObject* magnet = object("Magnet", Vec3(0, 0, 0));
+  magnet->setLocalScale(Vec3(3, 1, 1));  // a y capsule: radius scales by max(3, 1)
+  capsule(magnet, 1.0f, 2.0f, 1, true);
+  TriggerLog* magnetLog = log(magnet);
+  GameObject* near = object("Near", Vec3(0, 0, 2.8f));  // within 3 along z, though z is not scaled
+  box(near, Vec3(0.2f));
+  GameObject* far = object("Far", Vec3(0, 0, 3.3f));
+  box(far, Vec3(0.2f));
+  step();
+  EXPECT_EQ(magnetLog->entries, (std::vector<Entry>{{1, true, "Near"}}));
+}
+
+TEST_F(TriggerTest, ReportsReachOnlyLiveComponentsOfTheTriggersObject) {
+  GameObject* zone = object("Zone", Vec3(0, 0, 0));
+  box(zone, Vec3(2, 2, 2), true);
+  TriggerLog* awakeLog = log(zone);
+  TriggerLog* disabledLog = log(zone);
+  disabledLog->setEnabled(false);
+  GameObject* piece = object("Piece", Vec3(0, 0, 0));
+  box(piece, Vec3(0.5f));
+  step();
+  EXPECT_EQ(awakeLog->entries.size(), 1u);
+  EXPECT_TRUE(disabledLog->entries.empty());
+}
+
 TEST_F(TriggerTest, ATriggerSeesOtherTriggersButNeverItsOwnObject) {
   GameObject* a = object("A", Vec3(0, 0, 0));
   box(a, Vec3(2, 2, 2), true);
