@@ -1,0 +1,329 @@
+#include "platform/content/detail/animation_reader.h"
+
+#include <cstdint>
+#include <limits>
+#include <sstream>
+
+#include "platform/anim/animator.h"
+#include "platform/content/detail/json_text.h"
+#include "platform/content/detail/value_reader.h"
+#include "platform/scene/type_registry.h"
+
+namespace eng::content {
+
+namespace {
+
+using nlohmann::json;
+
+std::string got(const json& j) { return std::string(", got ") + jsonKindName(j); }
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+bool expectObject(const json& j, const std::string& where, ErrorList& errors) {
+  if (j.is_object()) return true;
+  errors.add(where, "expected an object" + got(j));
+  return false;
+}
+
+bool expectArray(const json& j, const std::string& where, ErrorList& errors) {
+  if (j.is_array()) return true;
+  errors.add(where, "expected an array" + got(j));
+  return false;
+}
+
+// {"time": seconds, "value": ...} keys of one track part.
+template <class Key, class ReadValue>
+void readKeys(const json& j, const std::string& where, std::vector<Key>& out, ErrorList& errors, ReadValue readValue) {
+  if (!expectArray(j, where, errors)) return;
+  for (size_t i = 0; i < j.size(); ++i) {
+    const std::string at = pointerJoin(where, i);
+    const json& k = j[i];
+    if (!expectObject(k, at, errors)) continue;
+    checkKeys(k, {"time", "value"}, at, errors);
+    Key key;
+    bool ok = true;
+    if (auto t = k.find("time"); t == k.end()) {
+      errors.add(at, "a key needs a \"time\" in seconds");
+      ok = false;
+    } else if (auto f = readFloat(*t, pointerJoin(at, "time"), errors)) {
+      key.time = *f;
+    } else {
+      ok = false;
+    }
+    if (auto v = k.find("value"); v == k.end()) {
+      errors.add(at, "a key needs a \"value\"");
+      ok = false;
+    } else if (auto value = readValue(*v, pointerJoin(at, "value"), errors)) {
+      key.value = *value;
+    } else {
+      ok = false;
+    }
+    if (ok) out.push_back(key);
+  }
+}
+
+std::optional<FieldValue> readArgument(const json& j, const std::string& where, ErrorList& errors) {
+  if (j.is_boolean()) return FieldValue(j.get<bool>());
+  if (j.is_string()) return FieldValue(j.get<std::string>());
+  if (j.is_number_integer() || j.is_number_unsigned()) {
+    if (j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                               : (j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                  j.get<int64_t>() <= std::numeric_limits<int32_t>::max()))
+      return FieldValue(int32_t(j.get<int64_t>()));
+    errors.add(where, "the integer " + j.dump() + " is out of range (32 bits)");
+    return std::nullopt;
+  }
+  if (j.is_number_float()) {
+    if (auto f = readFloat(j, where, errors)) return FieldValue(*f);
+    return std::nullopt;
+  }
+  errors.add(where, "an event argument is a boolean, a number or a string" + got(j));
+  return std::nullopt;
+}
+
+void readClip(const json& j, const std::string& where, AnimationClip& clip, std::vector<bool>& argumentGiven,
+              ErrorList& errors) {
+  if (!expectObject(j, where, errors)) return;
+  checkKeys(j, {"length", "loop", "tracks", "events"}, where, errors);
+  if (auto v = j.find("length"); v != j.end())
+    if (auto f = readFloat(*v, pointerJoin(where, "length"), errors)) clip.length = *f;
+  if (auto v = j.find("loop"); v != j.end())
+    if (auto b = readBool(*v, pointerJoin(where, "loop"), errors)) clip.loop = *b;
+  if (auto v = j.find("tracks"); v != j.end()) {
+    const std::string at = pointerJoin(where, "tracks");
+    if (expectArray(*v, at, errors))
+      for (size_t i = 0; i < v->size(); ++i) {
+        const std::string trackAt = pointerJoin(at, i);
+        const json& t = (*v)[i];
+        if (!expectObject(t, trackAt, errors)) continue;
+        checkKeys(t, {"path", "position", "rotation", "scale"}, trackAt, errors);
+        TransformTrack track;
+        if (auto p = t.find("path"); p != t.end())
+          if (auto s = readString(*p, pointerJoin(trackAt, "path"), errors)) track.path = *s;
+        if (auto p = t.find("position"); p != t.end())
+          readKeys(*p, pointerJoin(trackAt, "position"), track.position, errors, readVec3);
+        if (auto p = t.find("rotation"); p != t.end())
+          readKeys(*p, pointerJoin(trackAt, "rotation"), track.rotation, errors, readRotation);
+        if (auto p = t.find("scale"); p != t.end())
+          readKeys(*p, pointerJoin(trackAt, "scale"), track.scale, errors, readScale);
+        clip.tracks.push_back(std::move(track));
+      }
+  }
+  if (auto v = j.find("events"); v != j.end()) {
+    const std::string at = pointerJoin(where, "events");
+    if (expectArray(*v, at, errors))
+      for (size_t i = 0; i < v->size(); ++i) {
+        const std::string eventAt = pointerJoin(at, i);
+        const json& e = (*v)[i];
+        if (!expectObject(e, eventAt, errors)) continue;
+        checkKeys(e, {"time", "method", "argument"}, eventAt, errors);
+        AnimationEvent event;
+        if (auto t = e.find("time"); t == e.end())
+          errors.add(eventAt, "an event needs a \"time\" in seconds");
+        else if (auto f = readFloat(*t, pointerJoin(eventAt, "time"), errors))
+          event.time = *f;
+        if (auto m = e.find("method"); m == e.end())
+          errors.add(eventAt, "an event needs a \"method\" to call");
+        else if (auto s = readString(*m, pointerJoin(eventAt, "method"), errors))
+          event.method = *s;
+        bool given = false;
+        if (auto a = e.find("argument"); a != e.end())
+          if (auto arg = readArgument(*a, pointerJoin(eventAt, "argument"), errors)) {
+            event.argument = std::move(*arg);
+            given = true;
+          }
+        clip.events.push_back(std::move(event));
+        argumentGiven.push_back(given);
+      }
+  }
+}
+
+// "states[1].clip.events[0].time: ..." from the animation module -> ("/states/1/clip/events/0/time", "...").
+std::pair<std::string, std::string> splitModuleMessage(const std::string& line) {
+  const size_t colon = line.find(": ");
+  const std::string where = colon == std::string::npos ? std::string() : line.substr(0, colon);
+  const std::string what = colon == std::string::npos ? line : line.substr(colon + 2);
+  std::string path;
+  std::string segment;
+  auto flush = [&] {
+    if (!segment.empty()) path = pointerJoin(path, segment);
+    segment.clear();
+  };
+  for (char c : where) {
+    if (c == '.' || c == '[') {
+      flush();
+    } else if (c == ']') {
+      flush();
+    } else {
+      segment += c;
+    }
+  }
+  flush();
+  return {path, what};
+}
+
+void readController(const json& j, const std::string& where, PlanAnimation& a, ErrorList& errors) {
+  if (!expectObject(j, where, errors)) return;
+  checkKeys(j, {"flags", "states"}, where, errors);
+  if (auto f = j.find("flags"); f != j.end()) {
+    const std::string at = pointerJoin(where, "flags");
+    if (expectObject(*f, at, errors))
+      for (auto it = f->begin(); it != f->end(); ++it)
+        if (auto b = readBool(it.value(), pointerJoin(at, it.key()), errors))
+          a.controller.flags.push_back(AnimatorFlag{it.key(), *b});
+  }
+  if (auto s = j.find("states"); s != j.end()) {
+    const std::string at = pointerJoin(where, "states");
+    if (expectArray(*s, at, errors))
+      for (size_t i = 0; i < s->size(); ++i) {
+        const std::string stateAt = pointerJoin(at, i);
+        const json& st = (*s)[i];
+        if (!expectObject(st, stateAt, errors)) continue;
+        checkKeys(st, {"name", "when", "clip"}, stateAt, errors);
+        AnimatorState state;
+        std::vector<bool> given;
+        if (auto n = st.find("name"); n != st.end())
+          if (auto str = readString(*n, pointerJoin(stateAt, "name"), errors)) state.name = *str;
+        if (auto w = st.find("when"); w != st.end()) {
+          const std::string whenAt = pointerJoin(stateAt, "when");
+          if (expectObject(*w, whenAt, errors))
+            for (auto it = w->begin(); it != w->end(); ++it)
+              if (auto b = readBool(it.value(), pointerJoin(whenAt, it.key()), errors))
+                state.conditions.push_back(AnimatorCondition{it.key(), *b});
+        }
+        if (auto c = st.find("clip"); c != st.end()) readClip(*c, pointerJoin(stateAt, "clip"), state.clip, given, errors);
+        state.clip.name = state.name;
+        a.controller.states.push_back(std::move(state));
+        a.argumentGiven.push_back(std::move(given));
+      }
+  }
+}
+
+// Follows an animation track's path through the plan, as the animator will at run time.
+const PlanObject* followTrackPath(const PlanObject& root, std::string_view path) {
+  const PlanObject* current = &root;
+  size_t pos = 0;
+  while (current && pos < path.size()) {
+    const size_t slash = path.find('/', pos);
+    const std::string_view part = path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+    const PlanObject* next = nullptr;
+    bool digits = !part.empty();
+    for (char c : part) digits = digits && c >= '0' && c <= '9';
+    if (digits) {
+      size_t index = 0;
+      for (char c : part) index = index > 100000000 ? index : index * 10 + size_t(c - '0');
+      if (index < current->children.size()) next = current->children[index].get();
+    } else {
+      for (auto& ch : current->children)
+        if (ch->name == part) {
+          next = ch.get();
+          break;
+        }
+    }
+    current = next;
+    if (slash == std::string_view::npos) break;
+    pos = slash + 1;
+  }
+  return current;
+}
+
+bool argumentFits(MethodArg arg, const FieldValue& v, bool given) {
+  switch (arg) {
+    case MethodArg::None: return true;  // an argument it does not take is ignored
+    case MethodArg::Int: return given && v.as<int32_t>();
+    case MethodArg::Float: return given && (v.as<float>() || v.as<int32_t>());
+    case MethodArg::String: return given && v.as<std::string>();
+    case MethodArg::Bool: return given && v.as<bool>();
+    case MethodArg::Object: return false;  // an event cannot name an object
+  }
+  return false;
+}
+
+const char* methodArgName(MethodArg arg) {
+  switch (arg) {
+    case MethodArg::None: return "no argument";
+    case MethodArg::Int: return "an int";
+    case MethodArg::Float: return "a float";
+    case MethodArg::String: return "a string";
+    case MethodArg::Bool: return "a bool";
+    case MethodArg::Object: return "an object";
+  }
+  return "?";
+}
+
+void checkTree(const PlanObject& o, const std::string& animatorType, const ScenePlan& plan,
+               const std::function<bool(std::string_view)>& known, ErrorList& errors) {
+  for (auto& c : o.components) {
+    if (c.tainted || !c.type->isA(animatorType)) continue;
+    const PlanField* field = nullptr;
+    for (auto& f : c.fields)
+      if (f.info->name == "controller") field = &f;
+    const std::string* name = field ? field->value.plain.as<std::string>() : nullptr;
+    if (!name || name->empty()) continue;
+    const PlanAnimation* anim = nullptr;
+    for (auto& a : plan.animations)
+      if (a.name == *name) anim = &a;
+    if (!anim) {
+      if (!known || !known(*name)) errors.add(field->where, "no animation controller " + inQuotes(*name));
+      continue;
+    }
+    for (size_t s = 0; s < anim->controller.states.size(); ++s) {
+      const AnimatorState& state = anim->controller.states[s];
+      const std::string stateAt = pointerJoin(pointerJoin(anim->where, "states"), s);
+      for (size_t t = 0; t < state.clip.tracks.size(); ++t) {
+        const std::string& path = state.clip.tracks[t].path;
+        if (!followTrackPath(o, path))
+          errors.add(field->where, "the track path " + inQuotes(path) + " of " + pointerJoin(pointerJoin(stateAt, "clip/tracks"), t) +
+                                       " leads to nothing under " + inQuotes(o.name));
+      }
+      for (size_t e = 0; e < state.clip.events.size(); ++e) {
+        const AnimationEvent& ev = state.clip.events[e];
+        const bool given = s < anim->argumentGiven.size() && e < anim->argumentGiven[s].size() && anim->argumentGiven[s][e];
+        const std::string eventAt = pointerJoin(pointerJoin(stateAt, "clip/events"), e);
+        bool any = false;
+        for (auto& other : o.components) {
+          const MethodInfo* m = other.type->method(ev.method);
+          if (!m) continue;
+          any = true;
+          if (!argumentFits(m->arg, ev.argument, given))
+            errors.add(field->where, "the event " + eventAt + " calls " + other.type->name + "." + ev.method +
+                                         ", which takes " + methodArgName(m->arg));
+        }
+        if (!any)
+          errors.add(field->where, "the event " + eventAt + " calls " + inQuotes(ev.method) + ", which no component on " +
+                                       inQuotes(o.name) + " has");
+      }
+    }
+  }
+  for (auto& ch : o.children) checkTree(*ch, animatorType, plan, known, errors);
+}
+
+}  // namespace
+
+void readAnimations(const json& j, const std::string& where, ScenePlan& plan, ErrorList& errors) {
+  if (!j.is_object()) {
+    errors.add(where, "expected an object of animation controllers by name" + got(j));
+    return;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    PlanAnimation a;
+    a.name = it.key();
+    a.where = pointerJoin(where, it.key());
+    const size_t before = errors.size();
+    readController(it.value(), a.where, a, errors);
+    if (errors.size() == before)
+      for (const std::string& line : validateController(a.controller)) {
+        auto [path, what] = splitModuleMessage(line);
+        errors.add(a.where + path, what);
+      }
+    plan.animations.push_back(std::move(a));
+  }
+}
+
+void checkAnimators(const ScenePlan& plan, const TypeRegistry& registry,
+                    const std::function<bool(std::string_view)>& known, ErrorList& errors) {
+  const TypeInfo* animator = registry.of<Animator>();
+  if (!animator) return;
+  for (auto& r : plan.roots) checkTree(*r, animator->name, plan, known, errors);
+}
+
+}  // namespace eng::content

@@ -1,0 +1,22 @@
+#pragma once
+// Internal to platform/content: the only place JSON types appear in a header.
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/detail/scene_plan.h"
+
+namespace eng::content {
+
+// JSON deeper than this is refused before anything walks it (walks recurse).
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses the text; malformed JSON, keys given twice in one object and nesting deeper
+// than kMaxJsonDepth are errors (nullopt).
+std::optional<nlohmann::json> parseSceneJson(std::string_view text, ErrorList& errors);
+
+// "a string", "an array", ... for messages.
+const char* jsonKindName(const nlohmann::json& j);
+
+}  // namespace eng::content

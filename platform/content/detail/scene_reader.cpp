@@ -1,0 +1,556 @@
+#include "platform/content/detail/scene_reader.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "platform/content/detail/animation_reader.h"
+#include "platform/content/detail/json_text.h"
+#include "platform/content/detail/value_reader.h"
+#include "platform/scene/type_registry.h"
+
+namespace eng::content {
+
+namespace {
+
+using nlohmann::json;
+
+// Objects nested deeper than this (templates expanded) are refused: building recurses.
+constexpr int kMaxObjectDepth = 100;
+
+std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+int treeHeight(const PlanObject& o) {
+  int h = 0;
+  for (auto& c : o.children) h = std::max(h, 1 + treeHeight(*c));
+  return h;
+}
+
+class Reader {
+ public:
+  Reader(const TypeRegistry& types, size_t maxObjects, ErrorList& errors, ScenePlan& plan)
+      : types_(types), maxObjects_(maxObjects), errors_(errors), plan_(plan) {}
+
+  void read(const json& root) {
+    if (!root.is_object()) {
+      errors_.add("", std::string("expected an object with \"objects\"") + ", got " + jsonKindName(root));
+      return;
+    }
+    checkKeys(root, {"settings", "animations", "templates", "objects"}, "", errors_);
+    rootScope_ = newScope(nullptr);
+    if (auto s = root.find("settings"); s != root.end()) readSettings(*s, "/settings");
+    if (auto a = root.find("animations"); a != root.end()) readAnimations(*a, "/animations", plan_, errors_);
+
+    if (auto t = root.find("templates"); t != root.end()) {
+      if (!t->is_object()) {
+        errors_.add("/templates", std::string("expected an object of templates by name, got ") + jsonKindName(*t));
+      } else {
+        for (auto it = t->begin(); it != t->end(); ++it) {
+          Template& tp = templates_[it.key()];
+          tp.name = it.key();
+          tp.body = &it.value();
+          tp.where = pointerJoin("/templates", it.key());
+        }
+        plan_.templateCount = templates_.size();
+        for (auto& [name, tp] : templates_) compile(tp, tp.where);
+      }
+    }
+
+    auto objects = root.find("objects");
+    if (objects == root.end()) {
+      errors_.add("", "a scene file needs \"objects\": [...]");
+    } else if (!objects->is_array()) {
+      errors_.add("/objects", std::string("expected an array of objects, got ") + jsonKindName(*objects));
+    } else {
+      for (size_t i = 0; i < objects->size(); ++i) {
+        auto o = readObject((*objects)[i], pointerJoin("/objects", i), rootScope_, 0);
+        if (o) plan_.roots.push_back(std::move(o));
+      }
+    }
+
+    for (auto& r : plan_.roots) resolveTree(*r);
+    // A template never placed still has its references checked, as if placed at the top.
+    for (auto& [name, tp] : templates_)
+      if (tp.uses == 0 && tp.compiled) {
+        tp.scope->parent = rootScope_;
+        resolveTree(*tp.compiled);
+        tp.scope->parent = nullptr;
+      }
+  }
+
+ private:
+  struct Template {
+    std::string name;
+    std::string where;
+    const json* body = nullptr;
+    enum class State { Pending, Compiling, Done } state = State::Pending;
+    PlanObject* compiled = nullptr;  // null when the body could not be read
+    Scope* scope = nullptr;
+    std::vector<Scope*> ownedScopes;  // every scope made while compiling, its own first
+    int height = 0;
+    size_t uses = 0;
+  };
+
+  Scope* newScope(Scope* parent) {
+    plan_.scopes.push_back(std::make_unique<Scope>());
+    Scope* s = plan_.scopes.back().get();
+    s->parent = parent;
+    if (!compiling_.empty()) compiling_.back()->ownedScopes.push_back(s);
+    return s;
+  }
+
+  std::unique_ptr<PlanObject> newObject(const std::string& where) {
+    if (++allocated_ > maxObjects_) {
+      if (!plan_.overflowed)
+        errors_.add(where, "the scene expands to more than " + std::to_string(maxObjects_) + " objects");
+      plan_.overflowed = true;
+      return nullptr;
+    }
+    auto o = std::make_unique<PlanObject>();
+    o->where = where;
+    return o;
+  }
+
+  void registerId(Scope* scope, const std::string& id, PlanObject* o, const std::string& where) {
+    auto [it, fresh] = scope->ids.emplace(id, o);
+    if (!fresh) {
+      errors_.add(where, "duplicate id " + inQuotes(id) + " (first given at " + scope->firstSeenAt[id] + ")");
+      return;
+    }
+    scope->firstSeenAt[id] = where;
+  }
+
+  void readSettings(const json& j, const std::string& where) {
+    if (!j.is_object()) {
+      errors_.add(where, std::string("expected an object, got ") + jsonKindName(j));
+      return;
+    }
+    checkKeys(j, {"seed", "gravity"}, where, errors_);
+    if (auto s = j.find("seed"); s != j.end()) {
+      if (s->is_number_unsigned() || (s->is_number_integer() && s->get<int64_t>() >= 0))
+        plan_.settings.seed = s->get<uint64_t>();
+      else
+        errors_.add(pointerJoin(where, "seed"), std::string("expected a whole number 0 or more, got ") + jsonKindName(*s));
+    }
+    if (auto g = j.find("gravity"); g != j.end())
+      if (auto v = readVec3(*g, pointerJoin(where, "gravity"), errors_)) plan_.settings.gravity = *v;
+  }
+
+  // name, tag, active and the transform: shared by objects, instances and overrides.
+  void readCommon(const json& j, PlanObject& o, const std::string& where) {
+    if (auto v = j.find("name"); v != j.end())
+      if (auto s = readString(*v, pointerJoin(where, "name"), errors_)) o.name = *s;
+    if (auto v = j.find("tag"); v != j.end())
+      if (auto s = readString(*v, pointerJoin(where, "tag"), errors_)) o.tag = *s;
+    if (auto v = j.find("active"); v != j.end())
+      if (auto b = readBool(*v, pointerJoin(where, "active"), errors_)) {
+        if (o.templateHolder && *b)
+          errors_.add(pointerJoin(where, "active"), "a template holder is always inactive");
+        else
+          o.active = *b;
+      }
+    if (auto v = j.find("position"); v != j.end())
+      if (auto p = readVec3(*v, pointerJoin(where, "position"), errors_)) o.position = *p;
+    if (auto v = j.find("rotation"); v != j.end())
+      if (auto q = readRotation(*v, pointerJoin(where, "rotation"), errors_)) o.rotation = *q;
+    if (auto v = j.find("scale"); v != j.end())
+      if (auto s = readScale(*v, pointerJoin(where, "scale"), errors_)) o.scale = *s;
+  }
+
+  std::optional<std::string> readId(const json& j, const std::string& where) {
+    auto v = j.find("id");
+    if (v == j.end()) return std::nullopt;
+    if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
+      errors_.add(pointerJoin(where, "id"), std::string("expected an id (a non-empty string), got ") + jsonKindName(*v));
+      return std::nullopt;
+    }
+    return v->get<std::string>();
+  }
+
+  std::unique_ptr<PlanObject> readObject(const json& j, const std::string& where, Scope* scope, int depth) {
+    if (!j.is_object()) {
+      errors_.add(where, std::string("expected an object entry, got ") + jsonKindName(j));
+      return nullptr;
+    }
+    if (depth > kMaxObjectDepth) {
+      errors_.add(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return nullptr;
+    }
+    if (j.contains("template")) return readInstance(j, where, scope, depth);
+    checkKeys(j, {"id", "name", "tag", "active", "position", "rotation", "scale", "components", "children",
+                  "templateHolder"},
+              where, errors_);
+    auto o = newObject(where);
+    if (!o) return nullptr;
+    if (auto h = j.find("templateHolder"); h != j.end())
+      if (auto b = readBool(*h, pointerJoin(where, "templateHolder"), errors_); b && *b) {
+        o->templateHolder = true;
+        o->active = false;
+      }
+    readCommon(j, *o, where);
+    if (auto id = readId(j, where)) {
+      o->id = *id;
+      o->scope = scope;
+      registerId(scope, *id, o.get(), pointerJoin(where, "id"));
+    }
+    if (auto cs = j.find("components"); cs != j.end()) {
+      const std::string at = pointerJoin(where, "components");
+      if (!cs->is_array()) {
+        errors_.add(at, std::string("expected an array of components, got ") + jsonKindName(*cs));
+      } else {
+        for (size_t i = 0; i < cs->size(); ++i)
+          if (auto c = readComponent((*cs)[i], pointerJoin(at, i), scope)) o->components.push_back(std::move(*c));
+      }
+    }
+    if (auto ch = j.find("children"); ch != j.end()) {
+      const std::string at = pointerJoin(where, "children");
+      if (!ch->is_array()) {
+        errors_.add(at, std::string("expected an array of objects, got ") + jsonKindName(*ch));
+      } else {
+        for (size_t i = 0; i < ch->size(); ++i)
+          if (auto c = readObject((*ch)[i], pointerJoin(at, i), scope, depth + 1)) o->children.push_back(std::move(c));
+      }
+    }
+    return o;
+  }
+
+  std::optional<PlanComponent> readComponent(const json& j, const std::string& where, Scope* scope) {
+    if (!j.is_object()) {
+      errors_.add(where, std::string("expected a component {\"type\": \"TypeName\", \"fields\": {...}}, got ") +
+                             jsonKindName(j));
+      return std::nullopt;
+    }
+    checkKeys(j, {"type", "enabled", "fields"}, where, errors_);
+    auto t = j.find("type");
+    if (t == j.end()) {
+      errors_.add(where, "a component needs a \"type\"");
+      return std::nullopt;
+    }
+    auto typeName = readString(*t, pointerJoin(where, "type"), errors_);
+    if (!typeName) return std::nullopt;
+    const TypeInfo* type = types_.find(*typeName);
+    if (!type) {
+      errors_.add(pointerJoin(where, "type"), "unknown component type " + inQuotes(*typeName));
+      return std::nullopt;
+    }
+    if (!type->create) {
+      errors_.add(pointerJoin(where, "type"), inQuotes(*typeName) + " cannot be created (it is an abstract base)");
+      return std::nullopt;
+    }
+    PlanComponent c;
+    c.type = type;
+    c.where = where;
+    readComponentBody(j, c, where, scope);
+    return c;
+  }
+
+  // "enabled" and "fields", for component entries and component overrides alike.
+  void readComponentBody(const json& j, PlanComponent& c, const std::string& where, Scope* scope) {
+    if (auto e = j.find("enabled"); e != j.end())
+      if (auto b = readBool(*e, pointerJoin(where, "enabled"), errors_)) c.enabled = *b;
+    auto fields = j.find("fields");
+    if (fields == j.end()) return;
+    const std::string at = pointerJoin(where, "fields");
+    if (!fields->is_object()) {
+      errors_.add(at, std::string("expected an object of field values by name, got ") + jsonKindName(*fields));
+      return;
+    }
+    ValueContext ctx{types_, errors_, scope};
+    for (auto it = fields->begin(); it != fields->end(); ++it) {
+      const std::string fieldAt = pointerJoin(at, it.key());
+      const FieldInfo* f = c.type->field(it.key());
+      if (!f) {
+        errors_.add(fieldAt, c.type->name + " has no field " + inQuotes(it.key()));
+        continue;
+      }
+      if (auto v = readFieldValue(it.value(), *f, fieldAt, ctx))
+        c.setField(PlanField{f, std::move(*v), fieldAt});
+      else
+        c.tainted = true;
+    }
+  }
+
+  // --- templates -------------------------------------------------------------------------
+
+  bool compile(Template& t, const std::string& usedAt) {
+    if (t.state == Template::State::Done) return t.compiled != nullptr;
+    if (t.state == Template::State::Compiling) {
+      std::string chain;
+      bool inCycle = false;
+      for (Template* c : compiling_) {
+        if (c == &t) inCycle = true;
+        if (inCycle) chain += c->name + " -> ";
+      }
+      errors_.add(usedAt, "template " + inQuotes(t.name) + " places itself (" + chain + t.name + ")");
+      return false;
+    }
+    t.state = Template::State::Compiling;
+    compiling_.push_back(&t);
+    t.scope = newScope(nullptr);
+    auto body = readObject(*t.body, t.where, t.scope, 0);
+    compiling_.pop_back();
+    t.state = Template::State::Done;
+    if (!body) return false;
+    t.height = treeHeight(*body);
+    t.compiled = body.get();
+    plan_.templateBodies.push_back(std::move(body));
+    return true;
+  }
+
+  std::unique_ptr<PlanObject> readInstance(const json& j, const std::string& where, Scope* scope, int depth) {
+    checkKeys(j, {"template", "id", "name", "tag", "active", "position", "rotation", "scale", "overrides"}, where,
+              errors_);
+    const std::string templateAt = pointerJoin(where, "template");
+    auto name = readString(*j.find("template"), templateAt, errors_);
+    if (!name) return nullptr;
+    auto found = templates_.find(*name);
+    if (found == templates_.end()) {
+      errors_.add(templateAt, "unknown template " + inQuotes(*name));
+      return nullptr;
+    }
+    Template& t = found->second;
+    if (!compile(t, templateAt)) return nullptr;
+    if (depth + t.height > kMaxObjectDepth) {
+      errors_.add(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+      return nullptr;
+    }
+    ++t.uses;
+
+    // The instance gets its own copy of every scope in the template, so that ids inside
+    // it name its own objects; the outermost looks further out to where it is placed.
+    Scope* instanceScope = newScope(scope);
+    std::map<const Scope*, Scope*> scopes;
+    scopes[t.scope] = instanceScope;
+    for (Scope* s : t.ownedScopes)
+      if (s != t.scope) scopes[s] = newScope(nullptr);
+    for (auto& [from, to] : scopes)
+      if (from != t.scope) {
+        auto p = scopes.find(from->parent);
+        to->parent = p != scopes.end() ? p->second : instanceScope;
+      }
+    auto root = copyTree(*t.compiled, scopes, where);
+    if (!root) return nullptr;
+    root->where = where;
+
+    readCommon(j, *root, where);
+    if (auto id = readId(j, where)) registerId(scope, *id, root.get(), pointerJoin(where, "id"));
+    // An id given at the placement names the instance outside; the template's own root id
+    // keeps naming it inside.
+    if (auto ov = j.find("overrides"); ov != j.end()) applyOverrides(*ov, *root, pointerJoin(where, "overrides"), instanceScope);
+    return root;
+  }
+
+  std::unique_ptr<PlanObject> copyTree(const PlanObject& src, const std::map<const Scope*, Scope*>& scopes,
+                                       const std::string& where) {
+    auto o = newObject(where);
+    if (!o) return nullptr;
+    o->id = src.id;
+    o->name = src.name;
+    o->tag = src.tag;
+    o->active = src.active;
+    o->templateHolder = src.templateHolder;
+    o->position = src.position;
+    o->rotation = src.rotation;
+    o->scale = src.scale;
+    o->where = src.where;
+    if (!src.id.empty() && src.scope) {
+      auto s = scopes.find(src.scope);
+      o->scope = s != scopes.end() ? s->second : src.scope;
+      o->scope->ids.emplace(src.id, o.get());
+      o->scope->firstSeenAt.emplace(src.id, src.where);
+    }
+    o->components = src.components;
+    for (auto& c : o->components)
+      for (auto& f : c.fields) remapScopes(f.value, scopes);
+    o->children.reserve(src.children.size());
+    for (auto& ch : src.children) {
+      auto copy = copyTree(*ch, scopes, where);
+      if (!copy) return nullptr;
+      o->children.push_back(std::move(copy));
+    }
+    return o;
+  }
+
+  static void remapScopes(PendingValue& v, const std::map<const Scope*, Scope*>& scopes) {
+    if (v.kind == PendingValue::Kind::Ref) {
+      auto s = scopes.find(v.ref.scope);
+      if (s != scopes.end()) v.ref.scope = s->second;
+    }
+    for (auto& item : v.items) remapScopes(item, scopes);
+  }
+
+  void applyOverrides(const json& j, PlanObject& root, const std::string& where, Scope* scope) {
+    if (!j.is_object()) {
+      errors_.add(where, std::string("expected an object of changes by child path (\"\" for the instance itself), got ") +
+                             jsonKindName(j));
+      return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string at = pointerJoin(where, it.key());
+      auto path = parseChildPath(it.key());
+      if (!path) {
+        errors_.add(at, inQuotes(it.key()) + " is not a child path such as \"27\" or \"2/0\" (\"\" for the instance)");
+        continue;
+      }
+      PlanObject* target = &root;
+      for (size_t step = 0; step < path->size() && target; ++step) {
+        const size_t index = (*path)[step];
+        if (index >= target->children.size()) {
+          errors_.add(at, "no child " + std::to_string(index) + " under " + inQuotes(target->name) + " (it has " +
+                              std::to_string(target->children.size()) + ")");
+          target = nullptr;
+        } else {
+          target = target->children[index].get();
+        }
+      }
+      if (target) applyPatch(it.value(), *target, at, scope);
+    }
+  }
+
+  void applyPatch(const json& j, PlanObject& o, const std::string& where, Scope* scope) {
+    if (!j.is_object()) {
+      errors_.add(where, std::string("expected an object of changes, got ") + jsonKindName(j));
+      return;
+    }
+    checkKeys(j, {"name", "tag", "active", "position", "rotation", "scale", "components"}, where, errors_);
+    readCommon(j, o, where);
+    auto cs = j.find("components");
+    if (cs == j.end()) return;
+    const std::string at = pointerJoin(where, "components");
+    if (!cs->is_object()) {
+      errors_.add(at, std::string("expected an object of component changes by type (\"Type\" or \"Type#1\"), got ") +
+                          jsonKindName(*cs));
+      return;
+    }
+    for (auto it = cs->begin(); it != cs->end(); ++it) {
+      const std::string compAt = pointerJoin(at, it.key());
+      // "Type" is the first component of that type on the object, "Type#1" the second.
+      std::string typeName = it.key();
+      size_t nth = 0;
+      if (auto hash = typeName.find('#'); hash != std::string::npos) {
+        auto n = parseChildPath(std::string_view(typeName).substr(hash + 1));
+        if (!n || n->size() != 1) {
+          errors_.add(compAt, inQuotes(it.key()) + " is not a component type with an index such as \"Type#1\"");
+          continue;
+        }
+        nth = (*n)[0];
+        typeName.resize(hash);
+      }
+      PlanComponent* target = nullptr;
+      size_t seen = 0;
+      for (auto& c : o.components)
+        if (c.type->name == typeName && seen++ == nth) {
+          target = &c;
+          break;
+        }
+      if (!target) {
+        errors_.add(compAt, inQuotes(o.name) + " has no " +
+                                (nth ? "component " + std::to_string(nth) + " of type " : std::string()) +
+                                inQuotes(typeName) + (nth ? " (it has " + std::to_string(seen) + ")" : std::string()));
+        continue;
+      }
+      if (!it.value().is_object()) {
+        errors_.add(compAt, std::string("expected {\"enabled\": ..., \"fields\": {...}}, got ") + jsonKindName(it.value()));
+        continue;
+      }
+      checkKeys(it.value(), {"enabled", "fields"}, compAt, errors_);
+      readComponentBody(it.value(), *target, compAt, scope);
+    }
+  }
+
+  // --- references ------------------------------------------------------------------------
+
+  void resolveTree(PlanObject& o) {
+    for (auto& c : o.components)
+      for (auto& f : c.fields)
+        if (!resolveValue(f.value)) c.tainted = true;
+    for (auto& ch : o.children) resolveTree(*ch);
+  }
+
+  bool resolveValue(PendingValue& v) {
+    bool ok = true;
+    if (v.kind == PendingValue::Kind::Ref) {
+      resolve(v.ref);
+      ok = v.ref.object != nullptr;
+    }
+    for (auto& item : v.items) ok = resolveValue(item) && ok;
+    return ok;
+  }
+
+  void resolve(PlanRef& r) {
+    PlanObject* target = nullptr;
+    for (Scope* s = r.scope; s && !target; s = s->parent) {
+      auto it = s->ids.find(r.id);
+      if (it != s->ids.end()) target = it->second;
+    }
+    if (!target) {
+      errors_.add(r.where, "no object with id " + inQuotes(r.id));
+      return;
+    }
+    for (size_t index : r.childPath) {
+      if (index >= target->children.size()) {
+        errors_.add(r.where, "no child " + std::to_string(index) + " under " + inQuotes(target->name) + " (it has " +
+                                 std::to_string(target->children.size()) + ")");
+        return;
+      }
+      target = target->children[index].get();
+    }
+    if (r.component) {
+      size_t seen = 0;
+      bool found = false;
+      for (size_t i = 0; i < target->components.size(); ++i)
+        if (target->components[i].type->isA(r.type) && seen++ == r.index) {
+          r.componentIndex = i;
+          found = true;
+          break;
+        }
+      if (!found) {
+        errors_.add(r.where, inQuotes(target->name) + " has no " +
+                                 (r.index ? "component " + std::to_string(r.index) + " of type " : std::string()) +
+                                 r.type + (r.index ? " (it has " + std::to_string(seen) + ")" : std::string()));
+        return;
+      }
+    }
+    r.object = target;
+  }
+
+  const TypeRegistry& types_;
+  size_t maxObjects_;
+  ErrorList& errors_;
+  ScenePlan& plan_;
+  Scope* rootScope_ = nullptr;
+  std::map<std::string, Template, std::less<>> templates_;
+  std::vector<Template*> compiling_;
+  size_t allocated_ = 0;
+};
+
+void countTree(const PlanObject& o, size_t& objects, size_t& components) {
+  ++objects;
+  components += o.components.size();
+  for (auto& c : o.children) countTree(*c, objects, components);
+}
+
+}  // namespace
+
+ScenePlan readScenePlan(std::string_view text, const TypeRegistry& registry, size_t maxObjects, ErrorList& errors) {
+  ScenePlan plan;
+  auto root = parseSceneJson(text, errors);
+  if (!root) return plan;
+  Reader reader(registry, maxObjects, errors, plan);
+  reader.read(*root);
+  return plan;
+}
+
+size_t countObjects(const ScenePlan& plan) {
+  size_t objects = 0, components = 0;
+  for (auto& r : plan.roots) countTree(*r, objects, components);
+  return objects;
+}
+
+size_t countComponents(const ScenePlan& plan) {
+  size_t objects = 0, components = 0;
+  for (auto& r : plan.roots) countTree(*r, objects, components);
+  return components;
+}
+
+}  // namespace eng::content

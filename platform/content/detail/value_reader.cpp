@@ -1,0 +1,345 @@
+#include "platform/content/detail/value_reader.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/content/detail/json_text.h"
+
+namespace eng::content {
+
+using nlohmann::json;
+
+namespace {
+
+std::string got(const json& j) { return std::string(", got ") + jsonKindName(j); }
+
+std::optional<int32_t> readInt(const json& j, const std::string& where, ErrorList& errors) {
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    if (u <= uint64_t(std::numeric_limits<int32_t>::max())) return int32_t(u);
+  } else if (j.is_number_integer()) {
+    const int64_t i = j.get<int64_t>();
+    if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()) return int32_t(i);
+  } else if (j.is_number_float()) {
+    // 3.0 is fine for an integer field; 3.5 is not.
+    const double d = j.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && d >= double(std::numeric_limits<int32_t>::min()) &&
+        d <= double(std::numeric_limits<int32_t>::max()))
+      return int32_t(d);
+    if (std::isfinite(d) && d != std::floor(d)) {
+      errors.add(where, "expected an integer, got " + j.dump());
+      return std::nullopt;
+    }
+  } else {
+    errors.add(where, "expected an integer" + got(j));
+    return std::nullopt;
+  }
+  errors.add(where, "the integer " + j.dump() + " is out of range (32 bits)");
+  return std::nullopt;
+}
+
+template <int N>
+std::optional<glm::vec<N, float>> readVector(const json& j, const std::string& where, ErrorList& errors) {
+  if (!j.is_array() || j.size() != size_t(N)) {
+    errors.add(where, "expected an array of " + std::to_string(N) + " numbers" +
+                          (j.is_array() ? ", got " + std::to_string(j.size()) + " elements" : got(j)));
+    return std::nullopt;
+  }
+  glm::vec<N, float> out(0.0f);
+  bool ok = true;
+  for (int i = 0; i < N; ++i) {
+    auto f = readFloat(j[size_t(i)], pointerJoin(where, size_t(i)), errors);
+    if (f)
+      out[i] = *f;
+    else
+      ok = false;
+  }
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// [r, g, b], [r, g, b, a] (0..1, more for over-bright) or "#rrggbb" / "#rrggbbaa".
+std::optional<Color> readColor(const json& j, const std::string& where, ErrorList& errors) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      float ch[4] = {1, 1, 1, 1};
+      bool ok = true;
+      for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        const int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
+        if (hi < 0 || lo < 0) ok = false;
+        else ch[i / 2] = float(hi * 16 + lo) / 255.0f;
+      }
+      if (ok) return Color{ch[0], ch[1], ch[2], ch[3]};
+    }
+    errors.add(where, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    return std::nullopt;
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float ch[4] = {1, 1, 1, 1};
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+      auto f = readFloat(j[i], pointerJoin(where, i), errors);
+      if (f)
+        ch[i] = *f;
+      else
+        ok = false;
+    }
+    if (!ok) return std::nullopt;
+    return Color{ch[0], ch[1], ch[2], ch[3]};
+  }
+  errors.add(where, "expected a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"" + got(j));
+  return std::nullopt;
+}
+
+std::optional<PendingValue> readReference(const json& j, bool component, const std::string& referencedType,
+                                          const std::string& where, const ValueContext& ctx) {
+  PendingValue out;
+  if (j.is_null()) {
+    out.plain = component ? FieldValue(ComponentRef()) : FieldValue(ObjectRef());
+    return out;
+  }
+  const char* shape = component ? "{\"ref\": id, \"type\": \"TypeName\"}" : "{\"ref\": id}";
+  if (!j.is_object()) {
+    ctx.errors.add(where, std::string("expected a reference ") + shape + " or null" + got(j));
+    return std::nullopt;
+  }
+  if (component)
+    checkKeys(j, {"ref", "path", "type", "index"}, where, ctx.errors);
+  else
+    checkKeys(j, {"ref", "path"}, where, ctx.errors);
+
+  bool ok = true;
+  PlanRef& r = out.ref;
+  r.component = component;
+  r.scope = ctx.scope;
+  r.where = where;
+  auto id = j.find("ref");
+  if (id == j.end()) {
+    ctx.errors.add(where, std::string("a reference needs \"ref\": ") + shape);
+    ok = false;
+  } else if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
+    ctx.errors.add(pointerJoin(where, "ref"), "expected an id (a non-empty string)" + got(*id));
+    ok = false;
+  } else {
+    r.id = id->get<std::string>();
+  }
+  if (auto p = j.find("path"); p != j.end()) {
+    std::optional<std::vector<size_t>> path;
+    if (p->is_string()) path = parseChildPath(p->get_ref<const std::string&>());
+    if (!path) {
+      ctx.errors.add(pointerJoin(where, "path"), "expected a child path of indices such as \"27\" or \"2/0\"");
+      ok = false;
+    } else {
+      r.childPath = std::move(*path);
+    }
+  }
+  if (component) {
+    const TypeInfo* wanted = ctx.types.find(referencedType);  // null when the field's type was not known
+    if (auto t = j.find("type"); t != j.end()) {
+      auto name = readString(*t, pointerJoin(where, "type"), ctx.errors);
+      if (!name) {
+        ok = false;
+      } else if (const TypeInfo* given = ctx.types.find(*name); !given) {
+        ctx.errors.add(pointerJoin(where, "type"), "unknown component type \"" + *name + "\"");
+        ok = false;
+      } else if (wanted && !given->isA(wanted->name)) {
+        ctx.errors.add(pointerJoin(where, "type"), "a " + *name + " is not a " + wanted->name);
+        ok = false;
+      } else {
+        r.type = *name;
+      }
+    } else if (wanted) {
+      r.type = wanted->name;
+    } else {
+      ctx.errors.add(where, "name the component's type: {\"ref\": id, \"type\": \"TypeName\"}");
+      ok = false;
+    }
+    if (auto i = j.find("index"); i != j.end()) {
+      auto index = readIndex(*i, pointerJoin(where, "index"), ctx.errors);
+      if (index)
+        r.index = *index;
+      else
+        ok = false;
+    }
+  }
+  if (!ok) return std::nullopt;
+  out.kind = PendingValue::Kind::Ref;
+  return out;
+}
+
+std::optional<PendingValue> readOne(const json& j, FieldKind kind, const std::string& referencedType,
+                                    const std::string& where, const ValueContext& ctx) {
+  PendingValue out;
+  auto plain = [&](auto opt) -> std::optional<PendingValue> {
+    if (!opt) return std::nullopt;
+    out.plain = FieldValue(*opt);
+    return out;
+  };
+  switch (kind) {
+    case FieldKind::Bool: return plain(readBool(j, where, ctx.errors));
+    case FieldKind::Int: return plain(readInt(j, where, ctx.errors));
+    case FieldKind::Float: return plain(readFloat(j, where, ctx.errors));
+    case FieldKind::String: return plain(readString(j, where, ctx.errors));
+    case FieldKind::Vec2: return plain(readVector<2>(j, where, ctx.errors));
+    case FieldKind::Vec3: return plain(readVector<3>(j, where, ctx.errors));
+    case FieldKind::Vec4: return plain(readVector<4>(j, where, ctx.errors));
+    case FieldKind::Quat: return plain(readRotation(j, where, ctx.errors));
+    case FieldKind::Color: return plain(readColor(j, where, ctx.errors));
+    case FieldKind::Object: return readReference(j, false, referencedType, where, ctx);
+    case FieldKind::Component: return readReference(j, true, referencedType, where, ctx);
+    case FieldKind::Array:
+      ctx.errors.add(where, "arrays of arrays are not supported in scene files");
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void checkKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where,
+               ErrorList& errors) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (auto a : allowed)
+      if (it.key() == a) known = true;
+    if (known) continue;
+    std::string list;
+    for (auto a : allowed) {
+      if (!list.empty()) list += ", ";
+      list += a;
+    }
+    errors.add(pointerJoin(where, it.key()), "unknown key \"" + it.key() + "\" (expected one of: " + list + ")");
+  }
+}
+
+std::optional<float> readFloat(const json& j, const std::string& where, ErrorList& errors) {
+  if (!j.is_number()) {
+    errors.add(where, "expected a number" + got(j));
+    return std::nullopt;
+  }
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > double(FLT_MAX)) {
+    errors.add(where, "the number " + j.dump() + " is out of range");
+    return std::nullopt;
+  }
+  return float(d);
+}
+
+std::optional<Vec3> readVec3(const json& j, const std::string& where, ErrorList& errors) {
+  return readVector<3>(j, where, errors);
+}
+
+std::optional<Quat> readRotation(const json& j, const std::string& where, ErrorList& errors) {
+  if (j.is_array() && j.size() == 3) {
+    auto euler = readVector<3>(j, where, errors);
+    if (!euler) return std::nullopt;
+    return quatFromEulerDegrees(*euler);
+  }
+  if (j.is_object() && j.size() == 1 && j.contains("quaternion")) {
+    const std::string at = pointerJoin(where, "quaternion");
+    auto v = readVector<4>(j["quaternion"], at, errors);
+    if (!v) return std::nullopt;
+    const float len2 = glm::dot(*v, *v);
+    if (!(len2 > 1e-12f) || !std::isfinite(len2)) {
+      errors.add(at, "a quaternion must not be zero");
+      return std::nullopt;
+    }
+    return glm::normalize(Quat((*v)[3], (*v)[0], (*v)[1], (*v)[2]));  // file order x, y, z, w
+  }
+  errors.add(where, "expected a rotation: [x, y, z] in degrees or {\"quaternion\": [x, y, z, w]}" + got(j));
+  return std::nullopt;
+}
+
+std::optional<Vec3> readScale(const json& j, const std::string& where, ErrorList& errors) {
+  if (j.is_number()) {
+    auto f = readFloat(j, where, errors);
+    if (!f) return std::nullopt;
+    return Vec3(*f);
+  }
+  if (j.is_array()) return readVector<3>(j, where, errors);
+  errors.add(where, "expected a scale: a number or [x, y, z]" + got(j));
+  return std::nullopt;
+}
+
+std::optional<std::string> readString(const json& j, const std::string& where, ErrorList& errors) {
+  if (!j.is_string()) {
+    errors.add(where, "expected a string" + got(j));
+    return std::nullopt;
+  }
+  return j.get<std::string>();
+}
+
+std::optional<bool> readBool(const json& j, const std::string& where, ErrorList& errors) {
+  if (!j.is_boolean()) {
+    errors.add(where, "expected true or false" + got(j));
+    return std::nullopt;
+  }
+  return j.get<bool>();
+}
+
+std::optional<size_t> readIndex(const json& j, const std::string& where, ErrorList& errors) {
+  if (!j.is_number_unsigned() && !(j.is_number_integer() && j.get<int64_t>() >= 0)) {
+    errors.add(where, "expected a whole number 0 or more" + got(j));
+    return std::nullopt;
+  }
+  const uint64_t u = j.get<uint64_t>();
+  if (u > uint64_t(std::numeric_limits<int32_t>::max())) {
+    errors.add(where, "the index " + j.dump() + " is out of range");
+    return std::nullopt;
+  }
+  return size_t(u);
+}
+
+std::optional<std::vector<size_t>> parseChildPath(std::string_view text) {
+  std::vector<size_t> out;
+  if (text.empty()) return out;
+  size_t pos = 0;
+  while (true) {
+    const size_t slash = text.find('/', pos);
+    const std::string_view part = text.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+    // Plain decimal indices only: "27", not "027", "+1" or "".
+    if (part.empty() || part.size() > 9 || (part.size() > 1 && part[0] == '0')) return std::nullopt;
+    size_t v = 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + size_t(c - '0');
+    }
+    out.push_back(v);
+    if (slash == std::string_view::npos) break;
+    pos = slash + 1;
+  }
+  return out;
+}
+
+std::optional<PendingValue> readFieldValue(const json& j, const FieldInfo& field, const std::string& where,
+                                           const ValueContext& ctx) {
+  if (field.kind != FieldKind::Array) return readOne(j, field.kind, field.referencedType, where, ctx);
+  if (!j.is_array()) {
+    ctx.errors.add(where, std::string("expected an array of ") + fieldKindName(field.elementKind) + got(j));
+    return std::nullopt;
+  }
+  PendingValue out;
+  out.kind = PendingValue::Kind::Array;
+  bool ok = true;
+  for (size_t i = 0; i < j.size(); ++i) {
+    auto e = readOne(j[i], field.elementKind, field.referencedType, pointerJoin(where, i), ctx);
+    if (e)
+      out.items.push_back(std::move(*e));
+    else
+      ok = false;
+  }
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+}  // namespace eng::content

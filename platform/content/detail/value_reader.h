@@ -1,0 +1,38 @@
+#pragma once
+// Internal to platform/content: JSON values to field values, by the registered field kind.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/detail/scene_plan.h"
+#include "platform/scene/type_registry.h"
+
+namespace eng::content {
+
+struct ValueContext {
+  const TypeRegistry& types;
+  ErrorList& errors;
+  Scope* scope;  // where ids in references are looked up first
+};
+
+// Each returns nullopt after reporting what is wrong at `where`.
+std::optional<PendingValue> readFieldValue(const nlohmann::json& j, const FieldInfo& field, const std::string& where,
+                                           const ValueContext& ctx);
+std::optional<float> readFloat(const nlohmann::json& j, const std::string& where, ErrorList& errors);
+std::optional<Vec3> readVec3(const nlohmann::json& j, const std::string& where, ErrorList& errors);
+// [x, y, z] Euler degrees (applied z, then x, then y), or {"quaternion": [x, y, z, w]}.
+std::optional<Quat> readRotation(const nlohmann::json& j, const std::string& where, ErrorList& errors);
+// A number for a uniform scale, or [x, y, z].
+std::optional<Vec3> readScale(const nlohmann::json& j, const std::string& where, ErrorList& errors);
+std::optional<std::string> readString(const nlohmann::json& j, const std::string& where, ErrorList& errors);
+std::optional<bool> readBool(const nlohmann::json& j, const std::string& where, ErrorList& errors);
+std::optional<size_t> readIndex(const nlohmann::json& j, const std::string& where, ErrorList& errors);
+// "27" or "2/0": child indices from an object down. Empty text is the object itself.
+std::optional<std::vector<size_t>> parseChildPath(std::string_view text);
+
+// Reports every key of the object `j` that is not in `allowed`.
+void checkKeys(const nlohmann::json& j, std::initializer_list<std::string_view> allowed, const std::string& where,
+               ErrorList& errors);
+
+}  // namespace eng::content

@@ -1,0 +1,25 @@
+#include "platform/content/scene_check.h"
+
+#include <iostream>
+
+#include "platform/content/scene_loader.h"
+
+namespace eng {
+
+int checkSceneFile(const std::string& path, const TypeRegistry& registry, std::ostream& out, std::ostream& err) {
+  const SceneLoadResult result = checkScene(registry, path);
+  if (!result.ok()) {
+    err << result.errorText();
+    err << path << ": " << result.errors.size() << (result.errors.size() == 1 ? " error" : " errors") << "\n";
+    return 1;
+  }
+  out << "ok: " << result.counts.objects << " objects, " << result.counts.components << " components, "
+      << result.counts.templates << " templates\n";
+  return 0;
+}
+
+int checkSceneFile(const std::string& path, const TypeRegistry& registry) {
+  return checkSceneFile(path, registry, std::cout, std::cerr);
+}
+
+}  // namespace eng

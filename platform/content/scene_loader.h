@@ -1,0 +1,57 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/load_error.h"
+#include "platform/content/scene_settings.h"
+#include "platform/scene/handle.h"
+
+namespace eng {
+
+class GameObject;
+class Scene;
+class TypeRegistry;
+
+struct SceneLoadOptions {
+  // The file's top-level objects go under this object; null puts them at the scene's roots.
+  GameObject* parent = nullptr;
+  // Upper bound on objects after templates are expanded, so that a file of templates
+  // placing each other many times over is refused instead of eating the memory.
+  size_t maxObjects = 200000;
+};
+
+struct SceneLoadCounts {
+  size_t objects = 0;     // every object placed, template instances expanded
+  size_t components = 0;  // components and behaviours on those objects
+  size_t templates = 0;   // template definitions in the file
+};
+
+// What loading or checking a scene file gave. On any error nothing was added to the scene.
+struct [[nodiscard]] SceneLoadResult {
+  std::vector<LoadError> errors;  // in the order found, each reported once
+  SceneSettings settings;
+  SceneLoadCounts counts;
+  std::vector<ObjectRef> roots;  // the file's top-level objects, in file order (empty on errors)
+
+  bool ok() const { return errors.empty(); }
+  std::string errorText() const { return formatErrors(errors); }
+};
+
+// Validates the whole file first; only a file without errors is built into the scene,
+// inside beginLoading()/finishLoading(), so that every active behaviour gets awake and
+// enable once everything is in place. `fileName` only names the file in errors.
+[[nodiscard]] SceneLoadResult loadSceneText(Scene& scene, std::string_view text, std::string_view fileName,
+                                            const SceneLoadOptions& options = {});
+[[nodiscard]] SceneLoadResult loadSceneFile(Scene& scene, const std::string& path,
+                                            const SceneLoadOptions& options = {});
+
+// The same checks as loading, including building the objects, but into a scratch scene
+// that is never woken: no behaviour code runs.
+[[nodiscard]] SceneLoadResult checkSceneText(const TypeRegistry& registry, std::string_view text,
+                                             std::string_view fileName, const SceneLoadOptions& options = {});
+[[nodiscard]] SceneLoadResult checkScene(const TypeRegistry& registry, const std::string& path,
+                                         const SceneLoadOptions& options = {});
+
+}  // namespace eng

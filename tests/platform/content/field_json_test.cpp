@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "content_test_types.h"
+#include "platform/content/field_json.h"
+#include "platform/content/scene_loader.h"
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/scene.h"
+
+using namespace eng;
+using test::Everything;
+
+TEST(FieldJson, FieldsReadBackInTheFileForms) {
+  Scene scene(test::registry());
+  SceneLoadResult r = loadSceneFile(scene, test::fixture("every_field.json"));
+  ASSERT_TRUE(r.ok()) << r.errorText();
+  const auto* e = scene.find("Hub")->getComponent<Everything>();
+  struct Case {
+    const char* field;
+    const char* json;
+  };
+  for (const Case& c : {
+           Case{"Health", "40.0"},  // inherited
+           Case{"Flag", "true"},
+           Case{"Count", "-7"},
+           Case{"Speed", "2.5"},
+           Case{"Title", "\"Привет\""},
+           Case{"Size", "[1.0,2.0]"},
+           Case{"Offset", "[0.5,-1.0,4.0]"},
+           Case{"Rect", "[1.0,2.0,3.0,4.0]"},
+           Case{"Exact", "{\"quaternion\":[0.0,0.0,1.0,0.0]}"},
+           Case{"Tint", "[1.0,0.5,0.0,1.0]"},
+           Case{"Target", "{\"object\":\"Hub/Leaf\"}"},
+           Case{"Nothing", "null"},
+           Case{"Buddy", "{\"object\":\"Hub/Leaf\",\"type\":\"Probe\"}"},
+           Case{"Counts", "[1,2,3]"},
+           Case{"Weights", "[0.25,1.0]"},
+           Case{"Objects", "[{\"object\":\"Hub\"},null,{\"object\":\"Hub/Leaf\"}]"},
+           Case{"Scaled", "6.0"},
+       }) {
+    SCOPED_TRACE(c.field);
+    auto text = fieldToJson(*e, c.field);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, c.json);
+  }
+  EXPECT_FALSE(fieldToJson(*e, "NoSuchField").has_value());
+  EXPECT_EQ(fieldValueToJson(FieldValue(0.1f)), "0.1");  // the float's shortest form, not 0.10000000149
+}
+
+TEST(FieldJson, ComponentsAndObjectsForTools) {
+  Scene scene(test::registry());
+  GameObject* o = scene.createObject("Crate");
+  o->setTag("Box");
+  o->setLocalPosition({1, 2, 3});
+  auto* mesh = o->addComponent<MeshRenderer>();
+  mesh->color = Color{1, 0, 0, 1};
+  mesh->setEnabled(false);
+  EXPECT_EQ(componentToJson(*mesh),
+            R"({"enabled":false,"fields":{"castShadow":true,"color":[1.0,0.0,0.0,1.0],"mesh":"box"},"type":"MeshRenderer"})");
+  EXPECT_EQ(objectToJson(*o),
+            R"({"activeInHierarchy":true,"activeSelf":true,"childCount":0,"components":[)" + componentToJson(*mesh) +
+                R"(],"localPosition":[1.0,2.0,3.0],"localRotation":{"quaternion":[0.0,0.0,0.0,1.0]},)"
+                R"("localScale":[1.0,1.0,1.0],"name":"Crate","path":"Crate","position":[1.0,2.0,3.0],"tag":"Box"})");
+  // A component reference to something destroyed reads as null.
+  scene.destroy(o);
+  scene.flushDestroys();
+  EXPECT_EQ(fieldValueToJson(FieldValue(ComponentRef())), "null");
+}
