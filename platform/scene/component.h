@@ -58,6 +58,8 @@ class Component {
 
   // After a clone has copied the registered fields, before the clone wakes.
   virtual void afterClone(const Component& /*source*/) {}
+  // Right after the component joins its object, before any field is set or hook runs.
+  virtual void onAttached() {}
 
  private:
   friend class Scene;

@@ -166,6 +166,7 @@ Component* GameObject::attachComponent(std::unique_ptr<Component> component, Typ
   c->object_ = this;
   if (type && !c->type_) c->type_ = scene_->types().find(type);
   components_.push_back(std::move(component));
+  c->onAttached();
   scene_->registerComponent(*this, *c);
   return c;
 }

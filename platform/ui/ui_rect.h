@@ -26,6 +26,9 @@ class GameObject;
 class UiRect : public Component {
  public:
   bool wantsUpdates() const override { return false; }
+  // A new rect starts at anchored position (0, 0), wherever its object stood, as a scene
+  // file that names no position expects.
+  void onAttached() override { setAnchoredPosition(Vec2(0, 0)); }
 
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }
