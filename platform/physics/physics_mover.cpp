@@ -1,5 +1,7 @@
 // The character mover: convex sweeps of its capsule against the solid world, sliding along
 // what it meets.
+#include <algorithm>
+
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/scene/game_object.h"
@@ -59,7 +61,10 @@ Vec3 PhysicsWorldImpl::moveCharacter(CharacterMover& mover, Vec3 delta, bool& hi
     const float length = glm::length(remaining);
     if (length < kMinMove) break;
     const Vec3 dir = remaining / length;
-    const btVector3 from = toBt(pos), to = toBt(pos + remaining);
+    // Cast a skin width further than the move, so that a move ending right at a surface
+    // still stops a skin width short of it.
+    const float castLength = length + skin;
+    const btVector3 from = toBt(pos), to = toBt(pos + dir * castLength);
     MoverSweep sweep(from, to, r->object);
     btTransform a, b;
     a.setIdentity();
@@ -72,7 +77,7 @@ Vec3 PhysicsWorldImpl::moveCharacter(CharacterMover& mover, Vec3 delta, bool& hi
       break;
     }
     hit = true;
-    const float travel = std::max(0.0f, sweep.m_closestHitFraction * length - skin);
+    const float travel = std::clamp(sweep.m_closestHitFraction * castLength - skin, 0.0f, length);
     pos += dir * travel;
     // Slide: what is left of the move, without its part into the surface.
     const Vec3 n = glm::normalize(toVec3(sweep.m_hitNormalWorld));

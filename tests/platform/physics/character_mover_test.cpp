@@ -113,6 +113,23 @@ TEST_F(CharacterMoverTest, ACapsuleSwitchedOnAroundItLetsItWalkOutButNotIn) {
   EXPECT_NEAR(m->object().position().x, 0.6f - 1.0f - m->skinWidth(), 0.01f);
 }
 
+TEST_F(CharacterMoverTest, WalksOverTheGroundItsCapsuleDipsInto) {
+  ground();
+  wall();
+  // The capsule reaches 0.2 below the ground's top.
+  CharacterMover* m = player(Vec3(0, 0.8f, 0));
+  for (int i = 0; i < 30; ++i) {
+    m->move(Vec3(0.05f, 0, 0.1f));
+    step();
+  }
+  EXPECT_NEAR(m->object().position().x, 1.5f, 1e-3f);
+  EXPECT_NEAR(m->object().position().z, 3.0f, 1e-3f);
+  EXPECT_NEAR(m->object().position().y, 0.8f, 1e-3f);
+  // The wall still stops it.
+  for (int i = 0; i < 60; ++i) m->move(Vec3(0.1f, 0, 0));
+  EXPECT_NEAR(m->object().position().x, 4.0f - m->skinWidth(), 0.01f);
+}
+
 TEST_F(CharacterMoverTest, SwitchedOffItDoesNotMove) {
   CharacterMover* m = player(Vec3(0, 0, 0));
   m->setEnabled(false);

@@ -227,6 +227,32 @@ TEST_F(RigidBodyTest, ABodyAtRestSleepsAndAForceWakesIt) {
   EXPECT_GT(o->position().y, rest.y);
 }
 
+TEST(RigidBodySleep, ABodyAtRestSleepsAfterTheWorldsSleepDelay) {
+  struct Case {
+    float delay;  // seconds
+    int asleepBy;  // steps
+    int awakeAt;
+  };
+  for (const Case c : {Case{0.5f, 40, 20}, Case{2.0f, 120, 90}}) {
+    TypeRegistry types;
+    registerPhysicsTypes(types);
+    Scene scene(types);
+    FrameLoop loop(scene);
+    scene.system<PhysicsWorld>().setSleepDelay(c.delay);
+    GameObject* g = scene.createObject("Ground");
+    g->setPosition(Vec3(0, -0.5f, 0));
+    g->addComponent<BoxCollider>()->setSize(Vec3(10, 1, 10));
+    GameObject* o = scene.createObject("Box");
+    o->setPosition(Vec3(0, 0.5f, 0));
+    auto* rb = o->addComponent<RigidBody>();
+    o->addComponent<BoxCollider>();
+    loop.runFixedFrames(uint64_t(c.awakeAt), 50);
+    EXPECT_FALSE(rb->isSleeping()) << c.delay;
+    loop.runFixedFrames(uint64_t(c.asleepBy - c.awakeAt), 50);
+    EXPECT_TRUE(rb->isSleeping()) << c.delay;
+  }
+}
+
 TEST_F(RigidBodyTest, WhatRestsOnAColliderFallsWhenItIsSwitchedOff) {
   GameObject* shelf = object("Shelf", Vec3(0, 2, 0));
   BoxCollider* shelfBox = box(shelf, Vec3(4, 0.5f, 4));
