@@ -107,11 +107,16 @@ struct TriggerEvent {
 
 // Bullet's discrete world, with bounds kept current by us: after each step (for trigger
 // queries and the next step's pairs) and whenever code moves something. Its own pass over
-// every object's bounds at the start of a step would only repeat that work.
+// every object's bounds at the start of a step would only repeat that work, and so would
+// its prediction of where bodies go (for continuous collision and swept bounds, both off;
+// damping is ours).
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void performDiscreteCollisionDetection() override;
+
+ protected:
+  void predictUnconstraintMotion(btScalar) override {}
 };
 
 class PhysicsWorldImpl {
