@@ -34,7 +34,7 @@ constexpr float kDt = 0.02f;
 constexpr float kMaxAngularSpeed = 7.0f;
 const Vec3 kPieceSize(0.5f, 0.5f, 0.5f);
 
-struct PieceSpec {
+struct PieceSetup {
   Vec3 start;
   Vec3 push;  // the release force, over one step
   bool diamond;
@@ -43,7 +43,7 @@ struct PieceSpec {
 };
 
 struct Scenario {
-  std::vector<PieceSpec> pieces;
+  std::vector<PieceSetup> pieces;
   std::vector<Vec3> payZones;  // centres; each 6 x 1 x 6
 };
 
@@ -54,7 +54,7 @@ Scenario makeScenario() {
     const Vec3 centre(float(n % 8 - 3.5f) * 14, 0, float(n / 8 - 2) * 14);
     const bool stone = n % 2 == 1;
     for (int k = 0; k < kPiecesPerNode; ++k) {
-      PieceSpec p;
+      PieceSetup p;
       const float h = stone ? 1.0f + float(k % 3) * 0.5f : 4.6f + float(k / 5) * 0.6f;
       p.start = centre + Vec3(float(k % 5 - 2) * 0.6f, h, float(k / 5 - 2) * 0.6f);
       const float a = rng.range(0.0f, 2 * kPi);
@@ -83,7 +83,7 @@ struct PieceRule {
     Vec3 torque{0, 0, 0};
     bool colliderOn = false;
   };
-  Action step(const PieceSpec& p, float y) {
+  Action step(const PieceSetup& p, float y) {
     Action a;
     if (!falling) return a;
     if (!p.diamond) {
@@ -115,12 +115,12 @@ struct PieceRule {
 
 class BenchPiece : public Behaviour {
  public:
-  const PieceSpec* spec = nullptr;
+  const PieceSetup* setup = nullptr;
   PieceRule rule;
   RigidBody* rb = nullptr;
   BoxCollider* col = nullptr;
   void physicsStep() override {
-    const PieceRule::Action a = rule.step(*spec, object().position().y);
+    const PieceRule::Action a = rule.step(*setup, object().position().y);
     if (a.force != Vec3(0)) rb->addForce(a.force);
     if (a.torque != Vec3(0)) rb->addTorque(a.torque);
     if (a.colliderOn) col->setEnabled(true);
@@ -184,11 +184,11 @@ struct OurWorld {
     hb->setTrigger(true);
     watch(hitBox);
 
-    for (const PieceSpec& p : s.pieces) {
+    for (const PieceSetup& p : s.pieces) {
       GameObject* o = scene.createObject(p.diamond ? "Ore" : "Dollar");
       o->setPosition(p.start);
       auto* piece = o->addComponent<BenchPiece>();
-      piece->spec = &p;
+      piece->setup = &p;
       piece->rb = o->addComponent<RigidBody>();
       piece->rb->setKinematic(true);  // hanging in its node
       piece->col = o->addComponent<BoxCollider>();
@@ -203,7 +203,7 @@ struct OurWorld {
   void release() {
     for (BenchPiece* p : pieces) {
       p->rb->setKinematic(false);
-      p->rb->addForce(p->spec->push);
+      p->rb->addForce(p->setup->push);
       p->setEnabled(true);
     }
     walk->setEnabled(true);
@@ -226,7 +226,7 @@ struct PlainWorld {
     for (Vec3 z : s.payZones) world.addTriggerBox(z, Vec3(6, 1, 6));
     magnet = world.addTriggerCapsule(playerAt(0), 29, 2);
     hitBox = world.addTriggerBox(playerAt(0) + kHitBoxOffset, Vec3(16, 8, 10));
-    for (const PieceSpec& p : s.pieces) bodies.push_back(world.addBox(p.start, kPieceSize, 1.0f, false));
+    for (const PieceSetup& p : s.pieces) bodies.push_back(world.addBox(p.start, kPieceSize, 1.0f, false));
     rules.resize(s.pieces.size());
   }
 
