@@ -42,6 +42,9 @@ struct [[nodiscard]] SceneLoadResult {
 // Validates the whole file first; only a file without errors is built into the scene,
 // inside beginLoading()/finishLoading(), so that every active behaviour gets awake and
 // enable once everything is in place. `fileName` only names the file in errors.
+// A value that a field refuses only while it is being set takes the built objects out
+// again before anything wakes; that flushes the scene's pending destroys, so load
+// between frames, as the shells do.
 [[nodiscard]] SceneLoadResult loadSceneText(Scene& scene, std::string_view text, std::string_view fileName,
                                             const SceneLoadOptions& options = {});
 [[nodiscard]] SceneLoadResult loadSceneFile(Scene& scene, const std::string& path,

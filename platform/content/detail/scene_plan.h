@@ -72,9 +72,16 @@ struct PlanComponent {
   void setField(PlanField f);  // replaces an earlier value of the same field
 };
 
-struct PlanObject {
+// One name an object goes by: an id in a scope.
+struct PlanName {
+  Scope* scope = nullptr;
   std::string id;
-  Scope* scope = nullptr;  // where `id` is registered
+};
+
+struct PlanObject {
+  // Its own id in the scope it was written in, and for a template instance's root also the
+  // id given where the instance is placed; copies of a template re-register every one.
+  std::vector<PlanName> names;
   std::string name = "Object";
   std::string tag;
   bool active = true;

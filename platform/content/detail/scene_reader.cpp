@@ -118,6 +118,7 @@ class Reader {
       return;
     }
     scope->firstSeenAt[id] = where;
+    o->names.push_back(PlanName{scope, id});
   }
 
   void readSettings(const json& j, const std::string& where) {
@@ -188,11 +189,7 @@ class Reader {
         o->active = false;
       }
     readCommon(j, *o, where);
-    if (auto id = readId(j, where)) {
-      o->id = *id;
-      o->scope = scope;
-      registerId(scope, *id, o.get(), pointerJoin(where, "id"));
-    }
+    if (auto id = readId(j, where)) registerId(scope, *id, o.get(), pointerJoin(where, "id"));
     if (auto cs = j.find("components"); cs != j.end()) {
       const std::string at = pointerJoin(where, "components");
       if (!cs->is_array()) {
@@ -344,7 +341,6 @@ class Reader {
                                        const std::string& where) {
     auto o = newObject(where);
     if (!o) return nullptr;
-    o->id = src.id;
     o->name = src.name;
     o->tag = src.tag;
     o->active = src.active;
@@ -353,11 +349,13 @@ class Reader {
     o->rotation = src.rotation;
     o->scale = src.scale;
     o->where = src.where;
-    if (!src.id.empty() && src.scope) {
-      auto s = scopes.find(src.scope);
-      o->scope = s != scopes.end() ? s->second : src.scope;
-      o->scope->ids.emplace(src.id, o.get());
-      o->scope->firstSeenAt.emplace(src.id, src.where);
+    for (const PlanName& n : src.names) {
+      // Every name given inside the template lives in one of its scopes, which the copy has anew.
+      auto s = scopes.find(n.scope);
+      if (s == scopes.end()) continue;
+      s->second->ids.emplace(n.id, o.get());
+      s->second->firstSeenAt.emplace(n.id, src.where);
+      o->names.push_back(PlanName{s->second, n.id});
     }
     o->components = src.components;
     for (auto& c : o->components)

@@ -16,7 +16,7 @@ TEST(CheckScene, GoodFilesGiveTheirSummaryAndRunNothing) {
     const char* summary;
   };
   for (const Case& c : {Case{"every_field.json", "ok: 3 objects, 7 components, 0 templates\n"},
-                        Case{"tree_templates.json", "ok: 283 objects, 265 components, 3 templates\n"}}) {
+                        Case{"tree_templates.json", "ok: 283 objects, 266 components, 3 templates\n"}}) {
     SCOPED_TRACE(c.file);
     std::ostringstream out, err;
     EXPECT_EQ(checkSceneFile(test::fixture(c.file), test::registry(), out, err), 0);

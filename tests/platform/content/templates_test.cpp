@@ -108,6 +108,13 @@ TEST(Templates, OverridesChangeOnlyTheirInstance) {
   EXPECT_EQ(grove->child(0)->getComponent<Node>()->Toughness, 1.0f);
   EXPECT_EQ(grove->child(1)->getComponent<Node>()->Toughness, 9.0f);
   EXPECT_EQ(grove->child(1)->position(), Vec3(2, 0, 30));
+  // An id given to a placement inside a template names that placement in every copy.
+  auto* groveLinks = grove->getComponent<Everything>();
+  ASSERT_NE(groveLinks, nullptr);
+  EXPECT_EQ(groveLinks->Target.get(), grove->child(0));
+  ASSERT_EQ(groveLinks->Objects.size(), 2u);
+  EXPECT_EQ(groveLinks->Objects[0].get(), grove->child(0)->child(27));
+  EXPECT_EQ(groveLinks->Objects[1].get(), l.scene.find("Player"));
 }
 
 TEST(Templates, HolderStaysInactiveAndItsTemplatesCloneActive) {
