@@ -85,6 +85,8 @@ void PhysicsWorldImpl::writeBack(float dt) {
     // sleep sooner, so that a landed pile stops costing while the next one is in the air.
     if (b.inWorld && active && body.getDeactivationTime() > 0 && sleepDelay > 0 && sleepDelay < gDeactivationTime)
       body.setDeactivationTime(body.getDeactivationTime() + dt * (gDeactivationTime / sleepDelay - 1));
+    // Bullet's pass over the bounds skips bodies that fell asleep this step, after their last move.
+    if (b.inWorld && !active) world_.updateSingleAabb(&body);
     const btTransform& t = body.getWorldTransform();
     b.object->setPositionAndRotation(toVec3(t.getOrigin()), toQuat(t.getRotation()));
     b.seenTransform = b.object->transformVersion();
