@@ -29,6 +29,19 @@ void StepWorld::performDiscreteCollisionDetection() {
     d->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(), d);
 }
 
+bool FamilyFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+  auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+  if (oa->getUserIndex() == int(BulletOwner::Body)) std::swap(oa, ob);
+  // Now ob is a body if either is; oa a collider of its own if the other is.
+  if (ob->getUserIndex() != int(BulletOwner::Body) || oa->getUserIndex() != int(BulletOwner::Collider)) return true;
+  const GameObject* body = static_cast<const BodyRecord*>(ob->getUserPointer())->object;
+  const GameObject* collider = static_cast<const ColliderRecord*>(oa->getUserPointer())->object;
+  return !collider->isDescendantOf(body);
+}
+
 // --- lifetime --------------------------------------------------------------------------
 
 PhysicsWorldImpl::PhysicsWorldImpl(Scene& scene)
@@ -38,6 +51,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& scene)
   // Gravity, damping and forces are ours (applied to velocities before each step), so that
   // bodies in and out of the collision world move by the same rule.
   world_.setGravity(btVector3(0, 0, 0));
+  world_.getPairCache()->setOverlapFilterCallback(&familyFilter_);
   world_.setForceUpdateAllAabbs(false);
   world_.getDispatchInfo().m_useContinuous = false;
 }

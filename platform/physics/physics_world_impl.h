@@ -119,6 +119,11 @@ class StepWorld : public btDiscreteDynamicsWorld {
   void predictUnconstraintMotion(btScalar) override {}
 };
 
+// Keeps a body from colliding with the static colliders that ride on its own children.
+struct FamilyFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 class PhysicsWorldImpl {
  public:
   explicit PhysicsWorldImpl(Scene& scene);
@@ -170,6 +175,7 @@ class PhysicsWorldImpl {
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
+  FamilyFilter familyFilter_;  // outlives the world that points at it
   StepWorld world_;
   btEmptyShape emptyShape_;
 

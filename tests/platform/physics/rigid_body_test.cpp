@@ -213,6 +213,23 @@ TEST_F(RigidBodyTest, PlacementsSetByCodeMoveTheBodyAndKeepItsVelocity) {
   EXPECT_NEAR(o->position().x, -5 + 3 * kDt, 1e-4f);
 }
 
+TEST_F(RigidBodyTest, ABodyDoesNotCollideWithTheCollidersOfItsOwnChildren) {
+  GameObject* o = object("Token", Vec3(0, 10, 0));
+  RigidBody* rb = body(o, 1.0f, false);
+  box(o, Vec3(1));
+  GameObject* child = object("Handle", Vec3(0.3f, 10, 0), o);
+  box(child, Vec3(1));  // overlaps the body's own box
+  step(50);
+  EXPECT_EQ(rb->velocity(), Vec3(0));
+  EXPECT_EQ(o->position(), Vec3(0, 10, 0));
+  // Other bodies still meet it.
+  GameObject* other = object("Other", Vec3(0.3f, 12, 0));
+  body(other);
+  box(other, Vec3(0.5f));
+  step(60);
+  EXPECT_GT(other->position().y, 10.5f);
+}
+
 TEST_F(RigidBodyTest, ABodyAtRestSleepsAndAForceWakesIt) {
   ground();
   GameObject* o = object("Box", Vec3(0, 0.5f, 0));
