@@ -13,8 +13,8 @@ namespace {
 constexpr int kSlideIterations = 4;
 constexpr float kMinMove = 1e-6f;  // world units
 
-// Closest blocking hit: static colliders, kinematic bodies and other movers, never the
-// mover's own object. A surface the capsule moves away from (or along) does not block, so
+// Closest blocking hit: static colliders, kinematic bodies and other movers, never what the
+// mover carries (its own object and its children). A surface the capsule moves away from (or along) does not block, so
 // that a mover that starts inside something can leave it.
 struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
   MoverSweep(const btVector3& from, const btVector3& to, const GameObject* self)
@@ -23,9 +23,9 @@ struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     switch (BulletOwner(obj->getUserIndex())) {
-      case BulletOwner::Collider: return static_cast<const ColliderRecord*>(obj->getUserPointer())->object != self_;
+      case BulletOwner::Collider: return !carried(static_cast<const ColliderRecord*>(obj->getUserPointer())->object);
       case BulletOwner::Body:
-        return obj->isKinematicObject() && static_cast<const BodyRecord*>(obj->getUserPointer())->object != self_;
+        return obj->isKinematicObject() && !carried(static_cast<const BodyRecord*>(obj->getUserPointer())->object);
       case BulletOwner::None: return false;
     }
     return false;
@@ -39,6 +39,8 @@ struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
   }
 
  private:
+  bool carried(const GameObject* o) const { return o == self_ || o->isDescendantOf(self_); }
+
   const GameObject* self_;
   btVector3 direction_;
 };

@@ -87,12 +87,13 @@ TEST_F(CharacterMoverTest, IgnoresTriggersAndDynamicBodiesYetTriggersSeeIt) {
   EXPECT_EQ(zoneLog->entries.back(), (Entry{2, false, "Player"}));
 }
 
-TEST_F(CharacterMoverTest, AKinematicBodyBlocksItAndItsOwnObjectDoesNot) {
+TEST_F(CharacterMoverTest, AKinematicBodyBlocksItAndWhatItCarriesDoesNot) {
   GameObject* gate = object("Gate", Vec3(5, 0, 0));
   body(gate)->setKinematic(true);
   box(gate, Vec3(1, 4, 4));
   CharacterMover* m = player(Vec3(0, 0, 0));
   box(&m->object(), Vec3(3, 3, 3));  // a solid collider on the player itself
+  box(object("Shield", Vec3(1, 0, 0), &m->object()), Vec3(1, 3, 3));  // and one it carries
   step();
   m->move(Vec3(10, 0, 0));
   EXPECT_TRUE(m->hitLastMove());
