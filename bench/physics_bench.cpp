@@ -3,6 +3,8 @@
 // landing on the ground) while 30 trigger volumes watch (28 pay zones, the magnet capsule of
 // radius 29 and the hit-box, both carried by the walking player). Our layer against a plain
 // Bullet world stepping the same bodies the straightforward way, in the same run.
+// Reported: microseconds per step over the first 100 steps (the throw, the fall, the landing),
+// ours, plain and their ratio; then a table of both per ten steps.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
