@@ -52,6 +52,8 @@ class TreeSC : public eng::Behaviour {
   static void describe(eng::TypeBuilder<TreeSC>& t);
 
  private:
+  bool setUpPiece(int k);  // false when the piece or its drop piece is missing
+  void showFoliage(int from, int to);  // pieces [from, to)
   void release(int i);
 };
 
