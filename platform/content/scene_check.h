@@ -9,7 +9,7 @@ class TypeRegistry;
 // For the executables' --check-scene FILE: checks the file without running it. Prints
 // "ok: N objects, M components, K templates" to `out` and returns 0, or prints every
 // error to `err`, one a line, and returns 1.
-int checkSceneFile(const std::string& path, const TypeRegistry& registry, std::ostream& out, std::ostream& err);
-int checkSceneFile(const std::string& path, const TypeRegistry& registry);  // standard output and error
+[[nodiscard]] int checkSceneFile(const std::string& path, const TypeRegistry& registry, std::ostream& out, std::ostream& err);
+[[nodiscard]] int checkSceneFile(const std::string& path, const TypeRegistry& registry);  // standard output and error
 
 }  // namespace eng

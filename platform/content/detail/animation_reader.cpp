@@ -272,13 +272,13 @@ void checkTree(const PlanObject& o, const std::string& animatorType, const Scene
       for (size_t t = 0; t < state.clip.tracks.size(); ++t) {
         const std::string& path = state.clip.tracks[t].path;
         if (!followTrackPath(o, path))
-          errors.add(field->where, "the track path " + inQuotes(path) + " of " + pointerJoin(pointerJoin(stateAt, "clip/tracks"), t) +
+          errors.add(field->where, "the track path " + inQuotes(path) + " of " + pointerJoin(pointerJoin(pointerJoin(stateAt, "clip"), "tracks"), t) +
                                        " leads to nothing under " + inQuotes(o.name));
       }
       for (size_t e = 0; e < state.clip.events.size(); ++e) {
         const AnimationEvent& ev = state.clip.events[e];
         const bool given = s < anim->argumentGiven.size() && e < anim->argumentGiven[s].size() && anim->argumentGiven[s][e];
-        const std::string eventAt = pointerJoin(pointerJoin(stateAt, "clip/events"), e);
+        const std::string eventAt = pointerJoin(pointerJoin(pointerJoin(stateAt, "clip"), "events"), e);
         bool any = false;
         for (auto& other : o.components) {
           const MethodInfo* m = other.type->method(ev.method);

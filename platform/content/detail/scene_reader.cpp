@@ -6,6 +6,7 @@
 
 #include "platform/content/detail/animation_reader.h"
 #include "platform/content/detail/json_text.h"
+#include "platform/content/detail/suggest.h"
 #include "platform/content/detail/value_reader.h"
 #include "platform/scene/type_registry.h"
 
@@ -227,7 +228,10 @@ class Reader {
     if (!typeName) return std::nullopt;
     const TypeInfo* type = types_.find(*typeName);
     if (!type) {
-      errors_.add(pointerJoin(where, "type"), "unknown component type " + inQuotes(*typeName));
+      std::vector<std::string_view> names;
+      for (const TypeInfo* t : types_.all())
+        if (t->create) names.push_back(t->name);
+      errors_.add(pointerJoin(where, "type"), "unknown component type " + inQuotes(*typeName) + didYouMean(*typeName, names));
       return std::nullopt;
     }
     if (!type->create) {
@@ -257,7 +261,10 @@ class Reader {
       const std::string fieldAt = pointerJoin(at, it.key());
       const FieldInfo* f = c.type->field(it.key());
       if (!f) {
-        errors_.add(fieldAt, c.type->name + " has no field " + inQuotes(it.key()));
+        std::vector<std::string_view> names;
+        for (const FieldInfo* known : c.type->allFields()) names.push_back(known->name);
+        errors_.add(fieldAt, c.type->name + " has no field " + inQuotes(it.key()) + didYouMean(it.key(), names));
+        c.tainted = true;
         continue;
       }
       if (auto v = readFieldValue(it.value(), *f, fieldAt, ctx))
@@ -302,7 +309,9 @@ class Reader {
     if (!name) return nullptr;
     auto found = templates_.find(*name);
     if (found == templates_.end()) {
-      errors_.add(templateAt, "unknown template " + inQuotes(*name));
+      std::vector<std::string_view> names;
+      for (auto& [known, tp] : templates_) names.push_back(known);
+      errors_.add(templateAt, "unknown template " + inQuotes(*name) + didYouMean(*name, names));
       return nullptr;
     }
     Template& t = found->second;

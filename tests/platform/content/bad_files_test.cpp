@@ -62,7 +62,11 @@ std::vector<BadCase> cases() {
       {"unknown type", R"({"objects": [{"components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type",
        "unknown component type \"Nope\""},
       {"unknown field", one(R"({"Speedd": 1})"), "/objects/0/components/0/fields/Speedd",
-       "Everything has no field \"Speedd\""},
+       "Everything has no field \"Speedd\" (did you mean \"Speed\"?)"},
+      {"unknown base field, suggested", one(R"({"health": 1})"), "/objects/0/components/0/fields/health",
+       "has no field \"health\" (did you mean \"Health\"?)"},
+      {"misspelt type, suggested", R"({"objects": [{"components": [{"type": "MeshRender"}]}]})",
+       "/objects/0/components/0/type", "unknown component type \"MeshRender\" (did you mean \"MeshRenderer\"?)"},
       {"float given a string", one(R"({"Speed": "fast"})"), "/objects/0/components/0/fields/Speed",
        "expected a number, got a string"},
       {"int given a fraction", one(R"({"Count": 1.5})"), "/objects/0/components/0/fields/Count",
@@ -129,9 +133,16 @@ std::vector<BadCase> cases() {
       {"value a UI field refuses", one(R"({"icon": "hart"})", "UiImage"), "/objects/0/components/0/fields/icon",
        "unknown value \"hart\""},
       {"event method missing", animated("EndAnim", "0"), "/objects/0/components/1/fields/controller",
-       "calls \"EndAnim\", which no component on \"Tree\" has"},
+       "the event /animations/Hit/states/0/clip/events/0 calls \"EndAnim\", which no component on \"Tree\" has"},
       {"event argument of the wrong kind", animated("Hit", "\"x\""), "/objects/0/components/1/fields/controller",
-       "calls Probe.Hit, which takes an int"},
+       "the event /animations/Hit/states/0/clip/events/0 calls Probe.Hit, which takes an int"},
+      {"track path leading nowhere",
+       R"({"animations": {"Sway": {"states": [{"clip": {"length": 1, "tracks": [{"path": "Top/0",
+           "position": [{"time": 0, "value": [0, 0, 0]}]}]}}]}},
+           "objects": [{"name": "Tree", "components": [{"type": "Animator", "fields": {"controller": "Sway"}}],
+                        "children": [{"name": "Top"}]}]})",
+       "/objects/0/components/0/fields/controller",
+       "the track path \"Top/0\" of /animations/Sway/states/0/clip/tracks/0 leads to nothing under \"Tree\""},
       {"unknown controller", animated("Ping", "0", "Hitt"), "/objects/0/components/1/fields/controller",
        "no animation controller \"Hitt\""},
       {"event past the clip's end", animated("Ping", "0", "Hit", "2.5"),
@@ -171,7 +182,7 @@ TEST(BadFiles, EveryErrorIsReportedOnceInFileOrder) {
   const char* text = R"({
     "templates": {"Rock": {"name": "Rock", "components": [{"type": "Probe", "fields": {"hits": "many"}}]}},
     "objects": [
-      {"name": "A", "components": [{"type": "Nope"}]},
+      {"name": "A", "components": [{"type": "Wizard"}]},
       {"template": "Rock"}, {"template": "Rock"}, {"template": "Rock"},
       {"name": "B", "components": [{"type": "Everything", "fields": {"Target": {"ref": "ghost"}, "Speed": true}}]}
     ]})";
@@ -181,7 +192,7 @@ TEST(BadFiles, EveryErrorIsReportedOnceInFileOrder) {
   for (auto& e : r.errors) got.push_back(e.toString());
   EXPECT_EQ(got, (std::vector<std::string>{
                      "many.json: /templates/Rock/components/0/fields/hits: expected an integer, got a string",
-                     "many.json: /objects/0/components/0/type: unknown component type \"Nope\"",
+                     "many.json: /objects/0/components/0/type: unknown component type \"Wizard\"",
                      "many.json: /objects/4/components/0/fields/Speed: expected a number, got a boolean",
                      "many.json: /objects/4/components/0/fields/Target: no object with id \"ghost\"",
                  }));
