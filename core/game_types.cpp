@@ -1,6 +1,11 @@
 #include "core/game_types.h"
 
+#include "core/game_controller.h"
 #include "platform/scene/type_registry.h"
+#include "player/magnite_mover.h"
+#include "player/player_controller.h"
+#include "player/player_magnite.h"
+#include "player/player_trigger.h"
 #include "world/deativer.h"
 #include "world/dollar_physic_sc.h"
 #include "world/house_controller.h"
@@ -14,7 +19,8 @@
 namespace game {
 
 void registerGameTypes(eng::TypeRegistry& registry) {
-  // Each subsystem adds its behaviours here as it lands.
+  // Each subsystem adds its behaviours as it lands, one line each.
+  registry.add<GameController>("GameController");
   // World. A type named by a field is registered before the types holding that field
   // (TreeSC before PlayerTrigger, GameController before HouseController).
   registry.add<DollarPhysicSC>("DollarPhysicSC");
@@ -26,6 +32,10 @@ void registerGameTypes(eng::TypeRegistry& registry) {
   registry.add<IEDeaciver>("IEDeaciver");
   registry.add<UI_Deativer>("UI_Deativer");
   registry.add<HouseController>("HouseController");
+  registry.add<PlayerController>("PlayerController");
+  registry.add<PlayerTrigger>("PlayerTrigger");
+  registry.add<PlayerMagnite>("PlayerMagnite");
+  registry.add<MagniteMover>("MagniteMover");
 }
 
 }  // namespace game

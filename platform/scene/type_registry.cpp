@@ -63,6 +63,14 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
   return out;
 }
 
+void TypeRegistry::nameReferences() {
+  for (auto& [name, info] : byName_)
+    for (auto& f : info->fields) {
+      if (!f.referencedKey || !f.referencedType.empty()) continue;
+      if (const TypeInfo* target = find(f.referencedKey)) f.referencedType = target->name;
+    }
+}
+
 std::map<TypeKey, std::string>& TypeRegistry::typeNames() {
   static std::map<TypeKey, std::string> names;
   return names;

@@ -30,7 +30,7 @@ struct FieldTraits;
       err = "expected " #Kind;                                        \
       return false;                                                   \
     }                                                                 \
-    static const char* elementType() { return nullptr; }             \
+    static TypeKey elementKey() { return nullptr; }                   \
   };
 ENG_PLAIN_FIELD(bool, Bool)
 ENG_PLAIN_FIELD(std::string, String)
@@ -54,7 +54,7 @@ struct FieldTraits<int32_t> {
     err = "expected Int";
     return false;
   }
-  static const char* elementType() { return nullptr; }
+  static TypeKey elementKey() { return nullptr; }
 };
 
 template <>
@@ -73,7 +73,7 @@ struct FieldTraits<float> {
     err = "expected Float";
     return false;
   }
-  static const char* elementType() { return nullptr; }
+  static TypeKey elementKey() { return nullptr; }
 };
 
 template <class T>
@@ -102,7 +102,7 @@ struct FieldTraits<Ref<T>> {
     x = Ref<T>(t);
     return true;
   }
-  static const char* elementType() { return registeredTypeName<T>(); }
+  static TypeKey elementKey() { return typeKeyOf<T>(); }
 };
 
 template <class E>
@@ -131,14 +131,15 @@ struct FieldTraits<std::vector<E>> {
     xs = std::move(out);
     return true;
   }
-  static const char* elementType() { return FieldTraits<E>::elementType(); }
+  static TypeKey elementKey() { return FieldTraits<E>::elementKey(); }
 };
 
 struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Bool;
   FieldKind elementKind = FieldKind::Bool;  // for arrays
-  std::string referencedType;               // for component references: the type name
+  TypeKey referencedKey = nullptr;          // for component references: the C++ type
+  std::string referencedType;               // ... and its registered name, once that type is registered
   std::function<FieldValue(const Component&)> get;
   std::function<bool(Component&, const FieldValue&, std::string& error)> set;
 };
@@ -181,7 +182,7 @@ class TypeBuilder {
     f.name = std::move(name);
     f.kind = Traits::kind;
     if constexpr (Traits::kind == FieldKind::Array) f.elementKind = Traits::elementKind;
-    if (const char* t = Traits::elementType()) f.referencedType = t;
+    f.referencedKey = Traits::elementKey();
     f.get = [member](const Component& c) { return Traits::get(static_cast<const T&>(c).*member); };
     f.set = [member](Component& c, const FieldValue& v, std::string& err) {
       return Traits::set(static_cast<T&>(c).*member, v, err);
@@ -199,7 +200,7 @@ class TypeBuilder {
     f.name = std::move(name);
     f.kind = Traits::kind;
     if constexpr (Traits::kind == FieldKind::Array) f.elementKind = Traits::elementKind;
-    if (const char* t = Traits::elementType()) f.referencedType = t;
+    f.referencedKey = Traits::elementKey();
     f.get = [getter](const Component& c) { return Traits::get((static_cast<const T&>(c).*getter)()); };
     f.set = [setter](Component& c, const FieldValue& v, std::string& err) {
       Plain tmp{};
@@ -261,6 +262,7 @@ class TypeRegistry {
     byName_[ref.name] = std::move(info);
     typeNames()[typeKeyOf<T>()] = ref.name;
     byKey_[typeKeyOf<T>()] = &ref;
+    nameReferences();
     return ref;
   }
 
@@ -279,6 +281,10 @@ class TypeRegistry {
   static std::map<TypeKey, std::string>& typeNames();
 
  private:
+  // Fills in the names of referenced component types, in whatever order types are added:
+  // the new type's references to known types, and known types' references to the new one.
+  void nameReferences();
+
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::map<TypeKey, const TypeInfo*> byKey_;
 };

@@ -76,3 +76,12 @@ TEST(Clone, CloneWakesActiveCopiesAndInactiveTemplatesStayAsleep) {
   EXPECT_TRUE(cr->started());
   EXPECT_TRUE(j.empty());
 }
+
+TEST(Registry, ReferencedTypesAreNamedWhateverTheOrderOfRegistration) {
+  TypeRegistry reg;
+  reg.add<Linker>("Linker");  // refers to Recorder, which comes later
+  EXPECT_EQ(reg.find("Linker")->field("recorder")->referencedType, "");
+  reg.add<Recorder>("Recorder");
+  EXPECT_EQ(reg.find("Linker")->field("recorder")->referencedType, "Recorder");
+  EXPECT_EQ(reg.find("Linker")->field("recorder")->kind, FieldKind::Component);
+}
