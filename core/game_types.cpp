@@ -21,8 +21,7 @@ namespace game {
 void registerGameTypes(eng::TypeRegistry& registry) {
   // Each subsystem adds its behaviours as it lands, one line each.
   registry.add<GameController>("GameController");
-  // World. A type named by a field is registered before the types holding that field
-  // (TreeSC before PlayerTrigger, GameController before HouseController).
+  // World.
   registry.add<DollarPhysicSC>("DollarPhysicSC");
   registry.add<RewordSpawnSC>("RewordSpawnSC");
   registry.add<RewordPhysics>("RewordPhysics");
@@ -32,6 +31,7 @@ void registerGameTypes(eng::TypeRegistry& registry) {
   registry.add<IEDeaciver>("IEDeaciver");
   registry.add<UI_Deativer>("UI_Deativer");
   registry.add<HouseController>("HouseController");
+  // Player.
   registry.add<PlayerController>("PlayerController");
   registry.add<PlayerTrigger>("PlayerTrigger");
   registry.add<PlayerMagnite>("PlayerMagnite");

@@ -12,13 +12,15 @@ namespace {
 using eng::GameObject;
 using eng::Vec3;
 
-// The world's node and pickup templates as the scene ships them, on a solid ground.
+// The world's node and pickup templates as the main scene ships them, on a solid ground,
+// with the worker (and its magnet) out of the way.
 class WorldTemplatesTest : public WorldFixture {
  protected:
   WorldTemplatesTest() {
     const eng::SceneLoadResult r =
-        eng::loadSceneFile(scene_, std::string(GAME_SOURCE_DIR) + "/assets/scenes/world_templates.json");
+        eng::loadSceneFile(scene_, std::string(GAME_SOURCE_DIR) + "/assets/scenes/main.json");
     EXPECT_TRUE(r.ok()) << r.errorText();
+    if (GameObject* player = scene_.findByPath("Player")) player->setActive(false);
     physics().setGravity(r.settings.gravity);
     GameObject* ground = scene_.createObject("Ground");
     ground->setPosition(Vec3(0, -0.5f, 0));
