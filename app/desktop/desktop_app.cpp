@@ -1,0 +1,384 @@
+#include "app/desktop/desktop_app.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <vector>
+
+#include "app/desktop/gl_window.h"
+#include "app/desktop/pause_tracker.h"
+#include "app/desktop/pointer_input.h"
+#include "app/desktop/sdl_haptics.h"
+#include "app/desktop/settings_key.h"
+#include "app/script_input.h"
+#include "app/session/game_session.h"
+#include "platform/ui/ui_system.h"
+#include "render/game_renderer.h"
+#include "render/gl_errors.h"
+#include "render/gl_api.h"
+#include "render/screenshot.h"
+
+namespace app {
+
+namespace {
+
+using eng::render::GlFlavor;
+
+// A real frame longer than this counts as this long: after a stall the game steps on
+// instead of jumping (the frame loop would drop the extra physics steps anyway).
+constexpr double kMaxFrameSeconds = 0.1;
+// How long the loop sleeps at a time while nothing is shown.
+constexpr int kSleepMilliseconds = 500;
+constexpr int kFixedFps = 60;
+
+double nowSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+class UiPointerSink : public PointerSink {
+ public:
+  explicit UiPointerSink(eng::UiSystem& ui) : ui_(ui) {}
+  void pointerDown(int id, eng::Vec2 p) override { ui_.pointerDown(id, p); }
+  void pointerMove(int id, eng::Vec2 p) override { ui_.pointerMove(id, p); }
+  void pointerUp(int id, eng::Vec2 p) override { ui_.pointerUp(id, p); }
+
+ private:
+  eng::UiSystem& ui_;
+};
+
+// The running desktop game: one window, one session, one renderer.
+class Desktop {
+ public:
+  Desktop(GlWindow& window, GameSession& session, eng::render::GameRenderer& renderer, SdlHaptics& haptics)
+      : window_(window),
+        session_(session),
+        renderer_(renderer),
+        haptics_(haptics),
+        ui_(session.scene().system<eng::UiSystem>()),
+        sink_(ui_) {
+    syncSize();
+  }
+
+  int play(std::optional<double> stopAfterSeconds = std::nullopt);
+  int screenshot(const DesktopOptions& options);
+  int bench(const DesktopOptions& options);
+
+ private:
+  void syncSize();
+  void handle(const SDL_Event& e, bool live);
+  void setPause(PauseReason reason, bool on);
+  void frame(double dtSeconds);
+  void fixedFrame() {
+    session_.loop().runFixedFrames(1, kFixedFps);
+    draw(1.0f / float(kFixedFps));
+  }
+  void draw(float dt) { renderer_.drawFrame(session_.scene(), window_.framebufferSize(), dt); }
+  void pumpQuietly();
+
+  GlWindow& window_;
+  GameSession& session_;
+  eng::render::GameRenderer& renderer_;
+  SdlHaptics& haptics_;
+  eng::UiSystem& ui_;
+  UiPointerSink sink_;
+  PointerInput pointers_;
+  PauseTracker pause_;
+  bool quit_ = false;
+  uint64_t framesDrawn_ = 0;
+};
+
+void Desktop::syncSize() {
+  const eng::Vec2 fb = window_.framebufferSize();
+  pointers_.setWindowSize(window_.windowSize(), fb);
+  if (ui_.windowSize() != fb) ui_.setWindowSize(fb);
+}
+
+void Desktop::setPause(PauseReason reason, bool on) {
+  if (auto changed = pause_.set(reason, on)) {
+    if (*changed) pointers_.releaseAll(sink_);  // no finger stays down across a pause
+    session_.applicationPause(*changed);
+  }
+}
+
+void Desktop::handle(const SDL_Event& e, bool live) {
+  haptics_.handle(e);
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return;
+    case SDL_APP_TERMINATING:
+      session_.store().save();
+      quit_ = true;
+      return;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      if (live) setPause(PauseReason::Background, true);
+      return;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (live) setPause(PauseReason::Background, false);
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: syncSize(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: if (live) setPause(PauseReason::Unfocused, true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: if (live) setPause(PauseReason::Unfocused, false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: if (live) setPause(PauseReason::Minimised, true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: if (live) setPause(PauseReason::Minimised, false); break;
+        case SDL_WINDOWEVENT_HIDDEN: if (live) setPause(PauseReason::Hidden, true); break;
+        case SDL_WINDOWEVENT_SHOWN: if (live) setPause(PauseReason::Hidden, false); break;
+        default: break;
+      }
+      return;
+    case SDL_KEYDOWN:
+      if (live && !e.key.repeat &&
+          (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+        openSettingsPanel(session_.scene());
+      return;
+    default:
+      if (live) pointers_.handle(e, sink_);
+      return;
+  }
+}
+
+void Desktop::frame(double dtSeconds) {
+  session_.loop().runFrameSeconds(dtSeconds);
+  draw(float(dtSeconds));
+  window_.swap();
+  ++framesDrawn_;
+}
+
+int Desktop::play(std::optional<double> stopAfterSeconds) {
+  const double start = nowSeconds();
+  double last = start;
+  SDL_Event e;
+  while (!quit_) {
+    if (stopAfterSeconds && nowSeconds() - start >= *stopAfterSeconds) break;
+    if (pause_.sleeping()) {
+      // Nothing is seen: wait for the system instead of drawing.
+      if (SDL_WaitEventTimeout(&e, kSleepMilliseconds)) handle(e, true);
+      while (SDL_PollEvent(&e)) handle(e, true);
+      last = nowSeconds();  // the time asleep is not game time
+      continue;
+    }
+    while (SDL_PollEvent(&e)) handle(e, true);
+    if (quit_ || pause_.sleeping()) continue;
+    const double now = nowSeconds();
+    const double dt = std::clamp(now - last, 0.0, kMaxFrameSeconds);
+    last = now;
+    frame(dt);
+  }
+  return 0;
+}
+
+void Desktop::pumpQuietly() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e, false);
+}
+
+int Desktop::screenshot(const DesktopOptions& options) {
+  std::unique_ptr<ScriptInput> script;
+  if (!options.script.empty()) {
+    auto opened = openScriptInput(options.script, session_);
+    if (!opened) {
+      std::fprintf(stderr, "game: %s\n", opened.error.c_str());
+      return 2;
+    }
+    script = std::move(opened.script);
+  }
+  eng::render::Image image;
+  const int frames = std::max(options.frames, 1);
+  for (int i = 0; i < frames && !quit_; ++i) {
+    pumpQuietly();  // a screenshot run ignores the desktop: same picture every time
+    if (script && !script->beforeFrame(session_)) script.reset();
+    fixedFrame();
+    // A screenshot run is also the check that both kinds of context draw without errors.
+    if (const std::string errors = eng::render::takeGlErrors(); !errors.empty()) {
+      std::fprintf(stderr, "game: GL errors in frame %d: %s\n", i + 1, errors.c_str());
+      return 1;
+    }
+    if (i + 1 == frames) {
+      const eng::Vec2 fb = window_.framebufferSize();
+      image = eng::render::readFramebuffer(int(fb.x), int(fb.y));
+    }
+    window_.swap();
+  }
+  if (auto written = eng::render::writePng(image, options.screenshot); !written) {
+    std::fprintf(stderr, "game: %s\n", written.error.c_str());
+    return 1;
+  }
+  std::printf("screenshot: %s, %dx%d, %d frames, scene %s\n", options.screenshot.string().c_str(), image.width,
+              image.height, frames, session_.sceneName().c_str());
+  return 0;
+}
+
+int Desktop::bench(const DesktopOptions& options) {
+  window_.setVsync(false);
+  const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  // Warm-up: shaders compile, the software rasteriser builds its code on first use, and
+  // the game gets past its loading screen.
+  for (int i = 0; i < options.benchWarmup; ++i) {
+    pumpQuietly();
+    fixedFrame();
+    glFinish();
+    window_.swap();
+  }
+  std::vector<double> ms;
+  ms.reserve(size_t(options.benchFrames));
+  // Where the time goes, summed over the run: game frame, GL calls, rasterising, swap.
+  double update = 0, submit = 0, raster = 0, present = 0;
+  for (int i = 0; i < options.benchFrames; ++i) {
+    pumpQuietly();
+    const double t0 = nowSeconds();
+    session_.loop().runFixedFrames(1, kFixedFps);
+    const double t1 = nowSeconds();
+    draw(1.0f / float(kFixedFps));
+    const double t2 = nowSeconds();
+    glFinish();  // the frame is done when the pixels are, not when the calls are queued
+    const double t3 = nowSeconds();
+    window_.swap();
+    const double t4 = nowSeconds();
+    update += t1 - t0, submit += t2 - t1, raster += t3 - t2, present += t4 - t3;
+    ms.push_back((t4 - t0) * 1000.0);
+  }
+  std::sort(ms.begin(), ms.end());
+  auto percentile = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p * double(ms.size() - 1) + 0.5))]; };
+  const double perFrame = 1000.0 / double(std::max<size_t>(ms.size(), 1));
+  const eng::Vec2 fb = window_.framebufferSize();
+  const auto& stats = renderer_.stats();
+  std::printf("frame time over %zu frames, %dx%d px, %s, MSAA %d, %s (%zu meshes, %zu draw calls, %zu UI items): "
+              "median %.2f ms, p95 %.2f ms, max %.2f ms\n",
+              ms.size(), int(fb.x), int(fb.y), options.gles ? "GLES 3" : "GL 3.3 core", window_.multisamples(),
+              rendererName ? rendererName : "?", stats.scene.meshInstances, stats.scene.drawCalls, stats.uiItems,
+              percentile(0.5), percentile(0.95), ms.back());
+  std::printf("  mean per frame: game %.2f ms, GL calls %.2f ms, rasterising %.2f ms, swap %.2f ms\n",
+              update * perFrame, submit * perFrame, raster * perFrame, present * perFrame);
+
+  if (options.benchHiddenSeconds > 0) {
+    window_.setVsync(options.vsync);
+    SDL_MinimizeWindow(window_.sdl());
+    SDL_HideWindow(window_.sdl());
+    // Let the system's notice arrive, as it would for a player.
+    const double until = nowSeconds() + 2.0;
+    SDL_Event e;
+    while (!pause_.sleeping() && nowSeconds() < until)
+      if (SDL_WaitEventTimeout(&e, 50)) handle(e, true);
+    if (!pause_.sleeping()) {
+      std::printf("hidden window: the system never reported the window hidden or minimised\n");
+      return 1;
+    }
+    const uint64_t framesBefore = framesDrawn_;
+    const double cpu0 = processCpuSeconds(), wall0 = nowSeconds();
+    play(options.benchHiddenSeconds);
+    const double cpu = processCpuSeconds() - cpu0, wall = nowSeconds() - wall0;
+    std::printf("hidden window over %.1f s: %.2f%% of one core, %llu frames drawn\n", wall, 100.0 * cpu / wall,
+                static_cast<unsigned long long>(framesDrawn_ - framesBefore));
+  }
+  return 0;
+}
+
+}  // namespace
+
+void addDesktopOptions(CLI::App& cli, DesktopOptions& o) {
+  cli.add_flag("--gles", o.gles, "Use a GLES 3.0 context (as on phones) instead of OpenGL 3.3 core");
+  cli.add_option("--width", o.width, "Window width in points")->check(CLI::Range(120, 8192));
+  cli.add_option("--height", o.height, "Window height in points")->check(CLI::Range(120, 8192));
+  cli.add_option("--msaa", o.multisamples, "Samples per pixel, 0 for none (default: 4 on a GPU, none in software)")
+      ->check(CLI::IsMember({0, 2, 4, 8}));
+  cli.add_flag("!--no-vsync", o.vsync, "Draw as fast as possible");
+  cli.add_option("--screenshot", o.screenshot, "Render some frames, write this PNG and quit");
+  cli.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(CLI::Range(1, 100000));
+  cli.add_option("--script", o.script, "Scripted input for the screenshot run")->check(CLI::ExistingFile);
+  cli.add_option("--store", o.storeValues,
+                 "KEY=VALUE the store starts with, for screenshots and benchmarks (never the player's save)");
+  cli.add_option("--bench-warmup", o.benchWarmup, "Frames run before --bench-frames counts")
+      ->check(CLI::Range(0, 100000));
+  cli.add_option("--bench-frames", o.benchFrames, "Print the frame time over this many frames and quit")
+      ->check(CLI::Range(1, 1000000));
+  cli.add_option("--bench-hidden", o.benchHiddenSeconds,
+                 "After --bench-frames, print the CPU use of the hidden window over this many seconds")
+      ->check(CLI::Range(0.0, 600.0));
+}
+
+bool displayNamed() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
+  std::vector<eng::StoreEntry> storeValues;
+  for (const std::string& text : options.storeValues) {
+    auto parsed = parseStoreValue(text);
+    if (!parsed.entry) {
+      std::fprintf(stderr, "game: --store %s\n", parsed.error.c_str());
+      return 2;
+    }
+    storeValues.push_back(*parsed.entry);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "game: no video (%s)\n", SDL_GetError());
+    return kNoVideo;
+  }
+  // A missing controller subsystem only means no rumble.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  int code = 0;
+  {
+    WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.flavor = options.gles ? GlFlavor::Es : GlFlavor::Desktop;
+    w.multisamples = options.multisamples;
+    w.vsync = options.vsync;
+    auto window = GlWindow::create(w);
+    if (!window) {
+      std::fprintf(stderr, "game: %s\n", window.error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    SdlHaptics haptics;
+    const bool scripted = !options.screenshot.empty() || options.benchFrames > 0;
+    SessionOptions s;
+    s.scenePath = common.scene;
+    // Screenshots and benchmarks never touch the player's save unless one is named.
+    s.saveMode = scripted && common.save.empty() ? SaveMode::Memory : SaveMode::File;
+    s.savePath = common.save;
+    s.haptics = &haptics;
+    s.storeValues = storeValues;
+    auto session = GameSession::open(s);
+    if (!session) {
+      std::fprintf(stderr, "game: %s\n", session.error.c_str());
+      code = 1;
+    } else {
+      auto renderer = eng::render::GameRenderer::create(window.window->flavor(), &session.session->log());
+      if (!renderer) {
+        std::fprintf(stderr, "game: renderer: %s\n", renderer.error.c_str());
+        code = 1;
+      } else {
+        Desktop desktop(*window.window, *session.session, *renderer.renderer, haptics);
+        if (!options.screenshot.empty())
+          code = desktop.screenshot(options);
+        else if (options.benchFrames > 0)
+          code = desktop.bench(options);
+        else
+          code = desktop.play();
+      }
+    }
+  }
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace app

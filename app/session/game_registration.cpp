@@ -1,0 +1,13 @@
+#include "app/session/game_registration.h"
+
+#include "core/game_types.h"
+#include "platform/content/scene_settings.h"
+#include "platform/scene/scene.h"
+
+namespace app {
+
+void registerGameBehaviours(eng::TypeRegistry& registry) { game::registerGameTypes(registry); }
+
+void applySceneSettings(eng::Scene& /*scene*/, const eng::SceneSettings& /*settings*/) {}
+
+}  // namespace app

@@ -1,0 +1,133 @@
+#include "app/session/game_session.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+#include "app/session/demo_scene.h"
+#include "app/session/game_registration.h"
+#include "platform/content/engine_types.h"
+#include "platform/content/scene_loader.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/save_path.h"
+#include "platform/store/sqlite_store.h"
+
+namespace app {
+
+StoreValueParse parseStoreValue(std::string_view text) {
+  StoreValueParse out;
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos || eq == 0 || eq + 1 == text.size()) {
+    out.error = "expected KEY=VALUE: " + std::string(text);
+    return out;
+  }
+  const std::string key(text.substr(0, eq));
+  const std::string value(text.substr(eq + 1));
+  const bool isFloat = value.find_first_of(".eE") != std::string::npos;
+  char* end = nullptr;
+  errno = 0;
+  if (isFloat) {
+    const float f = std::strtof(value.c_str(), &end);
+    if (end != value.c_str() + value.size() || errno == ERANGE || !std::isfinite(f)) {
+      out.error = "not a number: " + value;
+      return out;
+    }
+    out.entry = eng::StoreEntry{key, f};
+  } else {
+    const long long i = std::strtoll(value.c_str(), &end, 10);
+    if (end != value.c_str() + value.size() || errno == ERANGE || i < INT32_MIN || i > INT32_MAX) {
+      out.error = "not a 32-bit integer: " + value;
+      return out;
+    }
+    out.entry = eng::StoreEntry{key, int32_t(i)};
+  }
+  return out;
+}
+
+std::filesystem::path defaultScenePath() {
+  return std::filesystem::path(GAME_SOURCE_DIR) / "assets" / "scenes" / "main.json";
+}
+
+GameSession::OpenResult GameSession::open(const SessionOptions& options) {
+  OpenResult result;
+  std::unique_ptr<GameSession> s(new GameSession());
+  if (options.logToStandardError) s->log_.addSink(eng::Log::standardError(), eng::LogLevel::Info);
+
+  eng::registerEngineTypes(s->types_);
+  registerGameBehaviours(s->types_);
+
+  if (options.saveMode == SaveMode::Memory) {
+    auto memory = std::make_unique<eng::MemoryStore>();
+    for (const auto& e : options.storeValues) {
+      if (const auto* i = std::get_if<int32_t>(&e.value))
+        memory->setInt(e.key, *i);
+      else
+        memory->setFloat(e.key, std::get<float>(e.value));
+    }
+    s->store_ = std::move(memory);
+  } else if (!options.storeValues.empty()) {
+    result.error = "store values are for runs without a save file; the player's save is never changed so";
+    return result;
+  } else {
+    eng::SavePathInputs inputs = eng::savePathInputsFromEnvironment();
+    inputs.overridePath = options.savePath;
+    auto path = eng::resolveSavePath(inputs);
+    if (!path) {
+      result.error = "save: " + path.error;
+      return result;
+    }
+    auto opened = eng::SqliteStore::open(path.path, s->log_);
+    if (!opened) {
+      result.error = "save " + path.path.string() + ": " + opened.error;
+      return result;
+    }
+    if (opened.store->recoveredFromDamage())
+      s->log_.warn("the save could not be read (" + opened.store->damageReason() + "); it was kept as " +
+                   opened.store->keptAsidePath().string() + " and a new game begins");
+    s->store_ = std::move(opened.store);
+  }
+  s->os_ = std::make_unique<eng::DesktopOs>(&s->log_);
+
+  eng::Services services;
+  services.log = &s->log_;
+  services.store = s->store_.get();
+  services.haptics = options.haptics ? options.haptics : &s->quietHaptics_;
+  services.os = s->os_.get();
+  s->scene_ = std::make_unique<eng::Scene>(s->types_, services);
+
+  std::error_code ec;
+  if (std::filesystem::exists(options.scenePath, ec)) {
+    auto loaded = eng::loadSceneFile(*s->scene_, options.scenePath.string());
+    if (!loaded.ok()) {
+      result.error = loaded.errorText();
+      return result;
+    }
+    s->scene_->random().reseed(loaded.settings.seed);
+    applySceneSettings(*s->scene_, loaded.settings);
+    s->sceneName_ = options.scenePath.filename().string();
+  } else {
+    s->log_.info("no scene file at " + options.scenePath.string() + ": showing the demo world");
+    buildDemoScene(*s->scene_);
+    s->demo_ = true;
+    s->sceneName_ = "demo";
+  }
+  s->loop_ = std::make_unique<eng::FrameLoop>(*s->scene_);
+  result.session = std::move(s);
+  return result;
+}
+
+GameSession::~GameSession() {
+  // The scene goes first: its behaviours may still write to the store while they go.
+  loop_.reset();
+  scene_.reset();
+  if (store_) store_->save();
+}
+
+void GameSession::applicationPause(bool paused) {
+  scene_->broadcastApplicationPause(paused);
+  store_->save();
+}
+
+}  // namespace app

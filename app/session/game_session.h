@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/scene.h"
+#include "platform/scene/type_registry.h"
+#include "platform/services/haptics.h"
+#include "platform/services/log.h"
+#include "platform/services/os_services.h"
+#include "platform/store/settings_store.h"
+#include "platform/time/frame_loop.h"
+
+namespace app {
+
+// Where the save lives for a run.
+enum class SaveMode {
+  File,    // the player's save (the user's data folder, or savePath when set)
+  Memory,  // nothing is read or written: screenshots, benchmarks, quick headless runs
+};
+
+struct SessionOptions {
+  std::filesystem::path scenePath;  // the scene file to play
+  SaveMode saveMode = SaveMode::File;
+  std::filesystem::path savePath;   // overrides the data folder when set
+  eng::Haptics* haptics = nullptr;  // the shell's; a quiet one when null
+  // Values the memory store starts with (screenshots and benchmarks of a given game state).
+  std::vector<eng::StoreEntry> storeValues;
+  bool logToStandardError = true;
+};
+
+struct [[nodiscard]] StoreValueParse {
+  std::optional<eng::StoreEntry> entry;
+  std::string error;
+};
+// "Key=12" is an integer, "Key=0.5" (with a point or an exponent) a float.
+StoreValueParse parseStoreValue(std::string_view text);
+
+// The scene file played when none is named: assets/scenes/main.json of the source tree.
+std::filesystem::path defaultScenePath();
+
+// One game world with everything it reaches: the type registry, the services, the
+// scene and its frame loop. Shared by the desktop shell and the headless runner.
+class GameSession {
+ public:
+  struct [[nodiscard]] OpenResult {
+    std::unique_ptr<GameSession> session;
+    std::string error;
+    explicit operator bool() const { return session != nullptr; }
+  };
+  // Loads the scene file; when the file does not exist the temporary demo world is
+  // built instead (see demo_scene.h) and demo() says so.
+  static OpenResult open(const SessionOptions& options);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  eng::Scene& scene() { return *scene_; }
+  eng::FrameLoop& loop() { return *loop_; }
+  eng::Log& log() { return log_; }
+  eng::SettingsStore& store() { return *store_; }
+  const eng::TypeRegistry& types() const { return types_; }
+  bool demo() const { return demo_; }
+  const std::string& sceneName() const { return sceneName_; }
+
+  // Application pause or resume: tell the scene, then commit the store at once.
+  void applicationPause(bool paused);
+
+ private:
+  GameSession() = default;
+
+  eng::Log log_;
+  eng::TypeRegistry types_;
+  std::unique_ptr<eng::SettingsStore> store_;
+  eng::NullHaptics quietHaptics_;
+  std::unique_ptr<eng::OsServices> os_;
+  std::unique_ptr<eng::Scene> scene_;
+  std::unique_ptr<eng::FrameLoop> loop_;
+  bool demo_ = false;
+  std::string sceneName_;
+};
+
+}  // namespace app

@@ -1,0 +1,79 @@
+#include "render/game_renderer.h"
+
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_draw_list.h"
+#include "render/particle_sprites.h"
+#include "render/world_labels.h"
+
+namespace eng::render {
+
+GameRenderer::CreateResult GameRenderer::create(GlFlavor flavor, Log* log) {
+  CreateResult result;
+  std::unique_ptr<GameRenderer> r(new GameRenderer());
+  auto scene = SceneRenderer::create(flavor, log);
+  if (!scene) {
+    result.error = scene.error;
+    return result;
+  }
+  r->scene_ = std::move(scene.renderer);
+  auto ui = UiFrame::create(flavor);
+  if (!ui) {
+    result.error = ui.error;
+    return result;
+  }
+  r->ui_ = std::move(ui.frame);
+  r->painter_ = std::make_unique<UiPainter>(r->ui_->fonts());
+  result.renderer = std::move(r);
+  return result;
+}
+
+std::optional<size_t> lastFullWindowCover(const std::vector<UiDrawItem>& items, Vec2 windowSize) {
+  const float slack = 0.5f;  // pixels
+  for (size_t i = items.size(); i-- > 0;) {
+    const UiDrawItem& it = items[i];
+    if (it.kind != UiDrawItem::Kind::Image || !it.icon.empty() || it.color.a < 1.0f || it.dimmed || it.pressed)
+      continue;
+    if (it.window.min.x <= slack && it.window.min.y <= slack && it.window.max.x >= windowSize.x - slack &&
+        it.window.max.y >= windowSize.y - slack)
+      return i;
+  }
+  return std::nullopt;
+}
+
+void GameRenderer::drawFrame(const Scene& scene, Vec2 framebufferSize, float dtSeconds) {
+  stats_ = {};
+  std::vector<UiDrawItem> items = buildUiDrawList(scene);
+  const Camera* camera = findSceneCamera(scene);
+  CameraView view;
+  view.viewportSize = framebufferSize;
+  if (camera) view = cameraViewFor(*camera, framebufferSize);
+
+  // An opaque UI rect over the whole window (the loading screen) hides the world and
+  // everything of the UI before it: the frame starts from its colour instead. On a
+  // software rasteriser that is most of the frame's cost.
+  const auto cover = lastFullWindowCover(items, framebufferSize);
+  if (cover) {
+    view.background = items[*cover].color;
+    scene_->clear(view);
+    items.erase(items.begin(), items.begin() + std::ptrdiff_t(*cover) + 1);
+  } else if (camera) {
+    collectParticleSprites(scene, particles_);
+    scene_->draw(scene, view, particles_);
+  } else {
+    scene_->clear(view);  // nothing to look through: the sky colour alone
+  }
+  stats_.scene = scene_->stats();
+
+  ui_->begin(framebufferSize, dtSeconds);
+  if (camera && !cover) {
+    const auto labels = collectWorldLabels(scene, view);
+    stats_.worldLabels = labels.size();
+    painter_->paintLabels(ui_->background(), labels, framebufferSize);
+  }
+  stats_.uiItems = items.size();
+  painter_->paint(ui_->foreground(), items, framebufferSize);
+  ui_->end();
+}
+
+}  // namespace eng::render

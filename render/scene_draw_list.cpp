@@ -1,0 +1,103 @@
+#include "render/scene_draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/mesh_renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/services/log.h"
+
+namespace eng::render {
+
+namespace {
+
+// Unit meshes' local half extents (their bounds are symmetric about the origin).
+Vec3 localHalfExtents(PrimitiveKind kind) {
+  switch (kind) {
+    case PrimitiveKind::Capsule: return Vec3(0.5f, 1.0f, 0.5f);
+    case PrimitiveKind::Plane: return Vec3(0.5f, 0.0f, 0.5f);
+    default: return Vec3(0.5f);
+  }
+}
+
+std::optional<ShadowBlob> blobFor(PrimitiveKind kind, const Mat4& m, const ShadowSettings& s) {
+  if (kind == PrimitiveKind::Plane) return std::nullopt;
+  const Vec3 half = localHalfExtents(kind);
+  const Vec3 ax = Vec3(m[0]) * half.x, ay = Vec3(m[1]) * half.y, az = Vec3(m[2]) * half.z;
+  const Vec3 centre = Vec3(m[3]);
+  // World vertical half-height of the oriented bounds.
+  const float halfHeight = std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y);
+  const float bottom = centre.y - halfHeight;
+  if (centre.y + halfHeight < 0.0f) return std::nullopt;  // under the ground
+  Vec2 a(ax.x, ax.z), b(az.x, az.z);
+  const Vec2 tilt(ay.x, ay.z);  // a tipped object spreads along its up axis too
+  const float size = std::max({glm::length(a), glm::length(b), glm::length(tilt)});
+  if (size < 1e-4f) return std::nullopt;
+  if (2.0f * halfHeight < s.flatHeight && bottom <= 0.05f) return std::nullopt;
+  const float lift = std::max(bottom, 0.0f);
+  const float fade = 1.0f - lift / (s.fadeHeightFactor * size + s.fadeHeightBase);
+  if (fade <= 0.0f) return std::nullopt;
+
+  // Degenerate ground axes (a thin pole seen from above) get a small round footprint.
+  if (glm::length(a) < 0.05f * size) a = Vec2(-b.y, b.x) * 0.3f;
+  if (glm::length(b) < 0.05f * size) b = Vec2(-a.y, a.x) * 0.3f;
+  const float spread = 1.15f + 0.35f * glm::length(tilt) / size;
+  ShadowBlob blob;
+  // Pushed a little away from the light, more for taller casters.
+  const Vec3 l = glm::normalize(s.lightDirection);
+  const Vec2 lean = Vec2(l.x, l.z) / std::max(-l.y, 0.2f);
+  blob.centre = Vec2(centre.x, centre.z) + lean * (lift + halfHeight) * 0.25f;
+  blob.axisA = a * spread + (glm::length(a) > 0 ? glm::normalize(a) : Vec2(0)) * glm::length(tilt) * 0.5f;
+  blob.axisB = b * spread;
+  blob.strength = s.strength * fade * fade;
+  blob.squareness = kind == PrimitiveKind::Box ? 1.0f : 0.0f;
+  return blob;
+}
+
+}  // namespace
+
+void SceneDrawList::clear() {
+  for (auto& b : opaque) b.clear();
+  transparent.clear();
+  shadows.clear();
+}
+
+size_t SceneDrawList::opaqueCount() const {
+  size_t n = 0;
+  for (auto& b : opaque) n += b.size();
+  return n;
+}
+
+void collectSceneDraws(const Scene& scene, const CameraView& view, const ShadowSettings& shadows,
+                       SceneDrawList& out, std::unordered_set<std::string>& unknownMeshes, Log* log) {
+  out.clear();
+  scene.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components()) {
+      auto* r = dynamic_cast<const MeshRenderer*>(c.get());
+      if (!r || !r->enabled()) continue;
+      const auto kind = primitiveKindFromName(r->mesh);
+      if (!kind) {
+        if (unknownMeshes.insert(r->mesh).second && log)
+          log->warn("render: unknown mesh \"" + r->mesh + "\" on " + o.name() + "; not drawn");
+        continue;
+      }
+      if (r->color.a <= 0.0f) continue;
+      const Mat4& m = o.localToWorld();
+      const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
+      MeshInstance inst{m, r->color};
+      if (r->color.a < 1.0f) {
+        const float depth = glm::dot(Vec3(m[3]) - view.position, view.forward);
+        out.transparent.push_back({*kind, mirrored, depth, inst});
+      } else {
+        out.opaque[size_t(SceneDrawList::batchIndex(*kind, mirrored))].push_back(inst);
+      }
+      if (r->castShadow)
+        if (auto blob = blobFor(*kind, m, shadows)) out.shadows.push_back(*blob);
+    }
+  });
+  std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                   [](const TransparentInstance& a, const TransparentInstance& b) { return a.depth > b.depth; });
+}
+
+}  // namespace eng::render

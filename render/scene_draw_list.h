@@ -1,0 +1,76 @@
+#pragma once
+#include <array>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "render/camera_view.h"
+#include "render/primitive_mesh.h"
+
+namespace eng {
+class Scene;
+class Log;
+}
+
+namespace eng::render {
+
+// One mesh drawn once: the GPU's per-instance attributes, 20 floats.
+struct MeshInstance {
+  Mat4 model{1.0f};
+  Color color;
+};
+static_assert(sizeof(MeshInstance) == 20 * sizeof(float));
+
+// A soft dark ellipse on the ground (y = 0) under a shadow caster. The axes are
+// half-extents in world units on the ground plane.
+// Laid out as the shadow shader's two attributes: (centre, strength, squareness), (axes).
+struct ShadowBlob {
+  Vec2 centre{0, 0};     // world x, z
+  float strength = 0;    // 0..1, darkest at the centre
+  float squareness = 0;  // 0 round, 1 a rounded rectangle (boxes)
+  Vec2 axisA{1, 0};
+  Vec2 axisB{0, 1};
+};
+static_assert(sizeof(ShadowBlob) == 8 * sizeof(float));
+
+struct TransparentInstance {
+  PrimitiveKind kind;
+  bool mirrored;
+  float depth;  // along the view axis: drawn far to near
+  MeshInstance instance;
+};
+
+// Everything of a scene that the 3D pass draws, grouped for instancing: one batch per
+// mesh and facing (mirrored placements wind the other way), each instance with its own
+// colour. Translucent colours are kept apart and sorted.
+struct SceneDrawList {
+  static constexpr int kBatchCount = kPrimitiveKindCount * 2;
+  static int batchIndex(PrimitiveKind kind, bool mirrored) { return int(kind) * 2 + (mirrored ? 1 : 0); }
+
+  std::array<std::vector<MeshInstance>, kBatchCount> opaque;
+  std::vector<TransparentInstance> transparent;
+  std::vector<ShadowBlob> shadows;
+
+  void clear();
+  size_t opaqueCount() const;
+};
+
+// How blobs are cast: light direction (where the light travels) and falloff.
+struct ShadowSettings {
+  Vec3 lightDirection{-0.35f, -1.0f, 0.45f};
+  float strength = 0.5f;
+  // Blobs fade out as the caster's bottom rises above the ground: gone at
+  // fadeHeightFactor × the caster's half-size + fadeHeightBase (world units).
+  float fadeHeightFactor = 4.0f;
+  float fadeHeightBase = 2.0f;
+  // A caster this flat, lying on the ground, throws nothing (tiles, paths, ground boxes).
+  float flatHeight = 0.2f;
+};
+
+// Walks the active MeshRenderers in scene order. Unknown mesh names are logged once
+// each (in `unknownMeshes`) and skipped.
+void collectSceneDraws(const Scene& scene, const CameraView& view, const ShadowSettings& shadows,
+                       SceneDrawList& out, std::unordered_set<std::string>& unknownMeshes, Log* log);
+
+}  // namespace eng::render

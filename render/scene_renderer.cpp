@@ -1,0 +1,307 @@
+#include "render/scene_renderer.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/scene/scene.h"
+#include "render/shader_sources.h"
+
+namespace eng::render {
+
+namespace {
+
+// Mesh attribute locations (see shaders::kMeshVertex).
+constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrModel = 2, kAttrColor = 6;
+// The blob shadows sit just above the ground so the ground's own depth never hides them.
+constexpr float kShadowHeight = 0.02f;
+
+const float kQuadCorners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+
+std::string build(ShaderProgram& into, GlFlavor flavor, const char* vs, const char* fs, const char* name) {
+  auto r = buildShaderProgram(flavor, vs, fs);
+  if (!r) return std::string(name) + " " + r.error;
+  into = ShaderProgram(r.program);
+  return {};
+}
+
+}  // namespace
+
+SceneRenderer::CreateResult SceneRenderer::create(GlFlavor flavor, Log* log) {
+  CreateResult result;
+  std::unique_ptr<SceneRenderer> r(new SceneRenderer());
+  r->log_ = log;
+  if (!r->init(flavor, result.error)) return result;
+  result.renderer = std::move(r);
+  return result;
+}
+
+bool SceneRenderer::init(GlFlavor flavor, std::string& error) {
+  error.clear();
+  struct Stage {
+    ShaderProgram* program;
+    const char* vs;
+    const char* fs;
+    const char* name;
+  };
+  const Stage stages[] = {
+      {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
+      {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
+      {&particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
+  };
+  for (auto& s : stages) {
+    error = build(*s.program, flavor, s.vs, s.fs, s.name);
+    if (!error.empty()) return false;
+  }
+
+  glGenBuffers(1, &instanceBuffer_);
+  for (int k = 0; k < kPrimitiveKindCount; ++k) {
+    const MeshData data = buildPrimitiveMesh(PrimitiveKind(k));
+    GpuMesh& m = meshes_[k];
+    m.vertexCount = GLsizei(data.vertices.size());
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kAttrPosition);
+    glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(kAttrNormal);
+    glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    for (GLuint i = 0; i < 5; ++i) {
+      glEnableVertexAttribArray(kAttrModel + i);
+      glVertexAttribDivisor(kAttrModel + i, 1);
+    }
+  }
+
+  glGenBuffers(1, &quadCorners_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadCorners), kQuadCorners, GL_STATIC_DRAW);
+
+  glGenVertexArrays(1, &shadowVao_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glGenBuffers(1, &shadowBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+  for (GLuint i = 1; i <= 2; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowBlob), reinterpret_cast<void*>((i - 1) * 4 * sizeof(float)));
+  }
+
+  glGenVertexArrays(1, &particleVao_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glGenBuffers(1, &particleBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glEnableVertexAttribArray(1);
+  glVertexAttribDivisor(1, 1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleSprite), reinterpret_cast<void*>(offsetof(ParticleSprite, position)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribDivisor(2, 1);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleSprite), reinterpret_cast<void*>(offsetof(ParticleSprite, color)));
+
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return true;
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vertices);
+  }
+  GLuint buffers[] = {instanceBuffer_, quadCorners_, shadowBuffer_, particleBuffer_};
+  glDeleteBuffers(4, buffers);
+  GLuint arrays[] = {shadowVao_, particleVao_};
+  glDeleteVertexArrays(2, arrays);
+}
+
+void SceneRenderer::setInstanceAttributes(size_t firstInstance) {
+  // No base-instance draws in GL 3.3 / GLES 3.0: point the attributes at the batch instead.
+  const size_t base = firstInstance * sizeof(MeshInstance);
+  for (GLuint i = 0; i < 4; ++i)
+    glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+  glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                        reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+}
+
+void SceneRenderer::clear(const CameraView& view) { clearTo(view, 1.0f); }
+
+void SceneRenderer::clearTo(const CameraView& view, float alpha) {
+  stats_ = {};
+  glViewport(0, 0, GLsizei(view.viewportSize.x), GLsizei(view.viewportSize.y));
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(view.background.r, view.background.g, view.background.b, alpha);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SceneRenderer::draw(const Scene& scene, const CameraView& view, std::span<const ParticleSprite> particles) {
+  // Alpha starts at 1: the shadow pass keeps the light left under its blobs there.
+  clearTo(view, 1.0f);
+
+  shadowSettings_.lightDirection = -lighting_.toLight;
+  collectSceneDraws(scene, view, shadowSettings_, drawList_, unknownMeshes_, log_);
+
+  upload_.clear();
+  for (auto& batch : drawList_.opaque) upload_.insert(upload_.end(), batch.begin(), batch.end());
+  for (auto& t : drawList_.transparent) upload_.push_back(t.instance);
+  stats_.meshInstances = upload_.size();
+  if (!upload_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(upload_.size() * sizeof(MeshInstance)), upload_.data(), GL_STREAM_DRAW);
+  }
+
+  drawMeshes(view);
+  drawShadows(view);
+  drawTransparent(view);
+  drawParticles(view, particles);
+
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glUseProgram(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::setMeshUniforms(const CameraView& view) {
+  const ShaderProgram& p = meshProgram_;
+  p.use();
+  glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(p.uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
+  const Vec3 toLight = glm::normalize(lighting_.toLight);
+  glUniform3fv(p.uniform("uToLight"), 1, glm::value_ptr(toLight));
+  glUniform3fv(p.uniform("uSunColor"), 1, glm::value_ptr(lighting_.sunColor));
+  glUniform3fv(p.uniform("uSkyAmbient"), 1, glm::value_ptr(lighting_.skyAmbient));
+  glUniform3fv(p.uniform("uGroundAmbient"), 1, glm::value_ptr(lighting_.groundAmbient));
+  const Vec2 fog = lighting_.fogRange * view.farPlane;
+  glUniform2fv(p.uniform("uFogRange"), 1, glm::value_ptr(fog));
+  glUniform3f(p.uniform("uFogColor"), view.background.r, view.background.g, view.background.b);
+}
+
+void SceneRenderer::drawMeshes(const CameraView& view) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  setMeshUniforms(view);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  size_t first = 0;
+  for (int b = 0; b < SceneDrawList::kBatchCount; ++b) {
+    const auto& batch = drawList_.opaque[size_t(b)];
+    if (batch.empty()) continue;
+    const GpuMesh& mesh = meshes_[b / 2];
+    // Our meshes wind clockwise on screen when seen from outside (left-handed view);
+    // a mirrored placement turns that around.
+    glFrontFace((b % 2) ? GL_CCW : GL_CW);
+    glBindVertexArray(mesh.vao);
+    setInstanceAttributes(first);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, GLsizei(batch.size()));
+    ++stats_.drawCalls;
+    first += batch.size();
+  }
+}
+
+void SceneRenderer::drawShadows(const CameraView& view) {
+  stats_.shadowBlobs = drawList_.shadows.size();
+  if (drawList_.shadows.empty()) return;
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  glEnable(GL_BLEND);
+  shadowProgram_.use();
+  glUniformMatrix4fv(shadowProgram_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform1f(shadowProgram_.uniform("uGroundHeight"), kShadowHeight);
+  const GLint apply = shadowProgram_.uniform("uApply");
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(drawList_.shadows.size() * sizeof(ShadowBlob)), drawList_.shadows.data(),
+               GL_STREAM_DRAW);
+  const auto count = GLsizei(drawList_.shadows.size());
+
+  // 1: alpha = the least light any blob leaves at the pixel.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+  glBlendEquationSeparate(GL_FUNC_ADD, GL_MIN);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glUniform1f(apply, 0.0f);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+  // 2: colour × alpha, alpha back to 1; the second blob over a pixel finds 1 and leaves it.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO);
+  glUniform1f(apply, 1.0f);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+  stats_.drawCalls += 2;
+
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawTransparent(const CameraView& view) {
+  const auto& items = drawList_.transparent;
+  if (items.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  setMeshUniforms(view);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t base = drawList_.opaqueCount();
+  // Far to near; neighbours of the same mesh go in one call.
+  for (size_t i = 0; i < items.size();) {
+    size_t j = i + 1;
+    while (j < items.size() && items[j].kind == items[i].kind && items[j].mirrored == items[i].mirrored) ++j;
+    const GpuMesh& mesh = meshes_[int(items[i].kind)];
+    glFrontFace(items[i].mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(mesh.vao);
+    setInstanceAttributes(base + i);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, GLsizei(j - i));
+    ++stats_.drawCalls;
+    i = j;
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawParticles(const CameraView& view, std::span<const ParticleSprite> particles) {
+  stats_.particles = particles.size();
+  if (particles.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  particleProgram_.use();
+  glUniformMatrix4fv(particleProgram_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  const Vec3 right = glm::normalize(glm::cross(view.up, view.forward));
+  glUniform3fv(particleProgram_.uniform("uCameraRight"), 1, glm::value_ptr(right));
+  glUniform3fv(particleProgram_.uniform("uCameraUp"), 1, glm::value_ptr(view.up));
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particles.size() * sizeof(ParticleSprite)), particles.data(), GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(particles.size()));
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace eng::render

@@ -1,0 +1,109 @@
+#pragma once
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "render/camera_view.h"
+#include "render/gl_api.h"
+#include "render/gl_flavor.h"
+#include "render/scene_draw_list.h"
+#include "render/shader_program.h"
+
+namespace eng {
+class Scene;
+class Log;
+}
+
+namespace eng::render {
+
+// The sun and the sky: one directional light, a sky/ground ambient and distance fog
+// toward the camera's background colour.
+struct SceneLighting {
+  Vec3 toLight = glm::normalize(Vec3(0.35f, 1.0f, -0.45f));  // toward the sun
+  Vec3 sunColor{0.58f, 0.55f, 0.48f};
+  Vec3 skyAmbient{0.66f, 0.70f, 0.76f};
+  Vec3 groundAmbient{0.50f, 0.48f, 0.46f};
+  // Fractions of the camera's far plane: clear until the first, the sky's colour at the
+  // second, so the far edge of the world fades out instead of being cut.
+  Vec2 fogRange{0.45f, 1.0f};
+};
+
+// One round sprite of a particle burst.
+struct ParticleSprite {
+  Vec3 position;
+  float radius;  // world units
+  Color color;
+};
+
+struct SceneFrameStats {
+  size_t meshInstances = 0;
+  size_t drawCalls = 0;
+  size_t shadowBlobs = 0;
+  size_t particles = 0;
+};
+
+// Draws the 3D part of a frame: meshes, blob shadows, particles. Needs a current GL
+// context of the flavor it was made for; every GL object it makes is its own.
+class SceneRenderer {
+ public:
+  struct [[nodiscard]] CreateResult {
+    std::unique_ptr<SceneRenderer> renderer;
+    std::string error;
+    explicit operator bool() const { return renderer != nullptr; }
+  };
+  // `log` (may be null) hears of content the renderer cannot draw; it must outlive the renderer.
+  static CreateResult create(GlFlavor flavor, Log* log);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Clears to the camera's background and draws the scene into the bound framebuffer
+  // of `viewportSize` pixels. Without a camera only the clear happens.
+  void draw(const Scene& scene, const CameraView& view, std::span<const ParticleSprite> particles = {});
+  // Only the clear, to the view's background, opaque.
+  void clear(const CameraView& view);
+
+  SceneLighting& lighting() { return lighting_; }
+  ShadowSettings& shadowSettings() { return shadowSettings_; }
+  const SceneFrameStats& stats() const { return stats_; }
+  const SceneDrawList& lastDrawList() const { return drawList_; }
+
+ private:
+  SceneRenderer() = default;
+  bool init(GlFlavor flavor, std::string& error);
+  void clearTo(const CameraView& view, float alpha);
+  void setInstanceAttributes(size_t firstInstance);
+  void drawMeshes(const CameraView& view);
+  void drawShadows(const CameraView& view);
+  void drawTransparent(const CameraView& view);
+  void drawParticles(const CameraView& view, std::span<const ParticleSprite> particles);
+  void setMeshUniforms(const CameraView& view);
+
+  struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLsizei vertexCount = 0;
+  };
+  GpuMesh meshes_[kPrimitiveKindCount];
+  GLuint instanceBuffer_ = 0;
+  GLuint quadCorners_ = 0;
+  GLuint shadowVao_ = 0;
+  GLuint shadowBuffer_ = 0;
+  GLuint particleVao_ = 0;
+  GLuint particleBuffer_ = 0;
+  ShaderProgram meshProgram_;
+  ShaderProgram shadowProgram_;
+  ShaderProgram particleProgram_;
+
+  SceneLighting lighting_;
+  ShadowSettings shadowSettings_;
+  SceneDrawList drawList_;
+  std::vector<MeshInstance> upload_;
+  std::unordered_set<std::string> unknownMeshes_;
+  SceneFrameStats stats_;
+  Log* log_ = nullptr;
+};
+
+}  // namespace eng::render

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/base/math.h"
+#include "render/font_set.h"
+#include "render/gl_flavor.h"
+#include "render/imgui_gl_backend.h"
+
+struct ImDrawList;
+struct ImGuiContext;
+
+namespace eng::render {
+
+// One Dear ImGui context used only for its draw lists (no ImGui windows, no ImGui
+// input): the UI model is drawn onto the background and foreground lists in
+// framebuffer pixels, then rendered by the GL backend of the context's flavor.
+class UiFrame {
+ public:
+  struct [[nodiscard]] CreateResult {
+    std::unique_ptr<UiFrame> frame;
+    std::string error;
+    explicit operator bool() const { return frame != nullptr; }
+  };
+  // Needs the GL context current.
+  static CreateResult create(GlFlavor flavor);
+  ~UiFrame();
+  UiFrame(const UiFrame&) = delete;
+  UiFrame& operator=(const UiFrame&) = delete;
+
+  void begin(Vec2 framebufferSize, float dtSeconds);
+  ImDrawList& background();  // under everything else of the frame's UI
+  ImDrawList& foreground();
+  void end();  // renders into the bound framebuffer
+
+  const FontSet& fonts() const { return fonts_; }
+
+ private:
+  explicit UiFrame(GlFlavor flavor) : backend_(flavor) {}
+
+  ImGuiContext* context_ = nullptr;
+  ImGuiGlBackend backend_;
+  FontSet fonts_;
+};
+
+}  // namespace eng::render

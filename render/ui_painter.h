@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/ui/box2.h"
+#include "platform/ui/ui_draw_list.h"
+#include "render/font_set.h"
+
+struct ImDrawList;
+
+namespace eng::render {
+
+// A text in the world, already placed on the screen (see world_labels.h).
+struct ScreenLabel {
+  std::vector<TextRun> runs;
+  Vec2 centre{0, 0};     // window pixels
+  float pixelHeight = 0; // line height on the screen
+  float depth = 0;       // from the camera, for far-to-near order
+};
+
+// Draws the UI model with ImGui's draw lists: rects, icons, texts with their coloured
+// runs, and how buttons look when held or not interactable. Window pixels throughout.
+class UiPainter {
+ public:
+  explicit UiPainter(const FontSet& fonts) : fonts_(fonts) {}
+
+  void paint(ImDrawList& list, const std::vector<UiDrawItem>& items, Vec2 windowSize) const;
+  void paintLabels(ImDrawList& list, const std::vector<ScreenLabel>& labels, Vec2 windowSize) const;
+
+ private:
+  void paintImage(ImDrawList& list, const UiDrawItem& item, Vec2 windowSize) const;
+  void paintText(ImDrawList& list, const std::vector<TextRun>& runs, Box2 box, float fontSize,
+                 TextAlignment alignment, float windowHeight, bool pressed, bool dimmed) const;
+
+  const FontSet& fonts_;
+};
+
+// What a held or disabled button does to a colour.
+Color pressedColor(Color c);
+Color dimmedColor(Color c);
+
+}  // namespace eng::render

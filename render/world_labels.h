@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+
+#include "render/camera_view.h"
+#include "render/ui_painter.h"
+
+namespace eng {
+class Scene;
+}
+
+namespace eng::render {
+
+// The TextLabel3D texts of the scene as the camera sees them, far to near. A label's
+// screen height follows its world size and distance; labels behind the camera, or
+// smaller than `minPixels`, are left out.
+std::vector<ScreenLabel> collectWorldLabels(const Scene& scene, const CameraView& view, float minPixels = 3.0f);
+
+}  // namespace eng::render

@@ -1,0 +1,102 @@
+#include "app/session/game_session.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/mesh_renderer.h"
+#include "platform/store/memory_store.h"
+
+using app::GameSession;
+using app::SaveMode;
+using app::SessionOptions;
+
+namespace {
+
+class PauseListener : public eng::Component {
+ public:
+  std::vector<bool> heard;
+  void onApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+
+SessionOptions memoryRun(std::vector<eng::StoreEntry> values = {}) {
+  SessionOptions o;
+  o.scenePath = "/nonexistent/scene.json";
+  o.saveMode = SaveMode::Memory;
+  o.storeValues = std::move(values);
+  o.logToStandardError = false;
+  return o;
+}
+
+}  // namespace
+
+TEST(StoreValueParse, ReadsIntegersAndFloats) {
+  struct Case {
+    const char* text;
+    bool ok;
+    bool isFloat;
+    double value;
+  };
+  const Case cases[] = {
+      {"ConsentAccept=1", true, false, 1},
+      {"MoneyInt=-2147483648", true, false, -2147483648.0},
+      {"Speed=0.5", true, true, 0.5},
+      {"Big=1e3", true, true, 1000},
+      {"MoneyInt=2147483648", false, false, 0},  // past 32 bits
+      {"MoneyInt=12abc", false, false, 0},
+      {"NoValue=", false, false, 0},
+      {"=5", false, false, 0},
+      {"NoEquals", false, false, 0},
+      {"F=1e99", false, false, 0},  // not a finite float
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto parsed = app::parseStoreValue(c.text);
+    ASSERT_EQ(parsed.entry.has_value(), c.ok) << parsed.error;
+    if (!c.ok) {
+      EXPECT_FALSE(parsed.error.empty());
+      continue;
+    }
+    if (c.isFloat)
+      EXPECT_FLOAT_EQ(std::get<float>(parsed.entry->value), float(c.value));
+    else
+      EXPECT_EQ(std::get<int32_t>(parsed.entry->value), int32_t(c.value));
+  }
+}
+
+TEST(GameSession, WithoutASceneFileShowsTheDemoWorldWithItsCamera) {
+  auto opened = GameSession::open(memoryRun());
+  ASSERT_TRUE(opened) << opened.error;
+  EXPECT_TRUE(opened.session->demo());
+  eng::Scene& scene = opened.session->scene();
+  ASSERT_NE(scene.findWithTag("CameraTransform"), nullptr);
+  EXPECT_NE(scene.findWithTag("CameraTransform")->getComponentInChildren<eng::Camera>(), nullptr);
+  EXPECT_NE(scene.findWithTag("Player"), nullptr);
+}
+
+TEST(GameSession, StartsTheMemoryStoreWithTheGivenValues) {
+  auto opened = GameSession::open(memoryRun({{"ConsentAccept", int32_t(1)}, {"Volume", 0.25f}}));
+  ASSERT_TRUE(opened) << opened.error;
+  EXPECT_EQ(opened.session->store().getInt("ConsentAccept"), 1);
+  EXPECT_FLOAT_EQ(opened.session->store().getFloat("Volume"), 0.25f);
+}
+
+TEST(GameSession, NeverSeedsThePlayersSave) {
+  SessionOptions o = memoryRun({{"MoneyInt", int32_t(999999)}});
+  o.saveMode = SaveMode::File;
+  o.savePath = "/nonexistent/never-created/save.db";
+  auto opened = GameSession::open(o);
+  EXPECT_FALSE(opened);
+  EXPECT_NE(opened.error.find("save"), std::string::npos);
+}
+
+TEST(GameSession, PauseAndResumeReachTheSceneAndCommitTheStore) {
+  auto opened = GameSession::open(memoryRun());
+  ASSERT_TRUE(opened) << opened.error;
+  GameSession& s = *opened.session;
+  auto* listener = s.scene().createObject("Listener")->addComponent<PauseListener>();
+  auto& store = dynamic_cast<eng::MemoryStore&>(s.store());
+  const int before = store.commits();
+  s.applicationPause(true);
+  s.applicationPause(false);
+  EXPECT_EQ(listener->heard, (std::vector<bool>{true, false}));
+  EXPECT_EQ(store.commits(), before + 2);
+}
