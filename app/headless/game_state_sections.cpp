@@ -1,0 +1,76 @@
+// The sections of `state` that read the game. They reach the game's behaviours through
+// the type registry (registered type and field names), never their C++ types, so that
+// the runner reads whatever the scene file built.
+#include <array>
+#include <string_view>
+
+#include "app/headless/json_writer.h"
+#include "app/headless/state_sections.h"
+#include "platform/content/field_json.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/type_registry.h"
+
+namespace headless {
+
+namespace {
+
+// The first component of the first active object with `tag` whose registered type is
+// (or derives from) `type`.
+const eng::Component* taggedComponent(eng::Scene& scene, std::string_view tag, std::string_view type) {
+  eng::GameObject* o = scene.findWithTag(tag);
+  if (!o) return nullptr;
+  for (auto& c : o->components())
+    if (c->type() && c->type()->isA(type)) return c.get();
+  return nullptr;
+}
+
+std::optional<std::string> gameTime(eng::Scene& scene) {
+  JsonWriter w;
+  w.value(scene.clock().seconds());
+  return w.take();
+}
+
+std::optional<std::string> loading(eng::Scene& scene) {
+  const eng::Component* controller = taggedComponent(scene, "GameController", "GameController");
+  if (!controller) return std::nullopt;
+  return eng::fieldToJson(*controller, "Loading");
+}
+
+std::optional<std::string> wallets(eng::Scene& scene) {
+  const eng::Component* controller = taggedComponent(scene, "GameController", "GameController");
+  if (!controller) return std::nullopt;
+  // Wallet name in the snapshot, field of the controller that holds it.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kWallets{{
+      {"Money", "MoneyInt"},
+      {"Bitcoin", "BitcoinInt"},
+      {"Ore", "OreInt"},
+      {"Efir", "EfirInt"},
+  }};
+  JsonWriter w;
+  w.beginObject();
+  for (const auto& [name, field] : kWallets)
+    if (auto json = eng::fieldToJson(*controller, field)) w.key(name).raw(*json);
+  w.endObject();
+  return w.take();
+}
+
+std::optional<std::string> player(eng::Scene& scene) {
+  eng::GameObject* p = scene.findWithTag("Player");
+  if (!p) return std::nullopt;
+  const eng::Vec3 pos = p->position();
+  JsonWriter w;
+  w.beginObject().key("position").beginArray().value(pos.x).value(pos.y).value(pos.z).endArray().endObject();
+  return w.take();
+}
+
+}  // namespace
+
+void addGameStateSections(StateSections& sections) {
+  sections.add("t", gameTime);
+  sections.add("Loading", loading);
+  sections.add("wallets", wallets);
+  sections.add("player", player);
+}
+
+}  // namespace headless

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace headless {
+
+inline constexpr const char* kMainScene = "assets/scenes/main.json";
+
+// The runner's command line.
+struct HeadlessOptions {
+  std::string scene = kMainScene;  // resolved with resolveGameFile
+  std::string save;                // the settings store; empty: the user's data folder
+  std::optional<uint64_t> seed;    // overrides the scene file's seed
+  std::string script;              // commands; empty: standard input
+  std::string checkScene;          // when set: check this scene file and exit
+  bool realtime = false;           // pace frames to the wall clock
+};
+
+// Adds the runner's own options (--seed, --script, --check-scene, --realtime, --version)
+// to a command line whose --scene and --save someone else reads (the game executable).
+// A --script already on it (the desktop's screenshot runs play scripts too) is shared.
+void addRunnerOptions(CLI::App& cli, HeadlessOptions& options);
+
+struct [[nodiscard]] ParsedOptions {
+  HeadlessOptions options;
+  // Set when the process should end now with this code: --help, --version, or a
+  // command line that could not be read (the message is already printed).
+  std::optional<int> exitCode;
+};
+
+// The runner's whole command line, for its own executable: the runner's options, --scene,
+// --save, and --headless (accepted and ignored, as the game executable takes it). Help
+// and version go to `out`, mistakes to `err`.
+ParsedOptions parseHeadlessOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// A file named on the command line: as given when it exists relative to the working
+// folder (or is absolute), else relative to the source folder the game was built from.
+std::filesystem::path resolveGameFile(const std::string& path);
+
+}  // namespace headless

@@ -1,0 +1,49 @@
+#include "app/headless/run_headless.h"
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+
+#include "app/headless/protocol.h"
+#include "platform/content/scene_check.h"
+
+namespace headless {
+
+int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+                const RegisterTypes& extraTypes) {
+  if (!options.checkScene.empty()) {
+    eng::TypeRegistry registry;
+    registerAllTypes(registry, extraTypes);
+    return eng::checkSceneFile(resolveGameFile(options.checkScene).string(), registry, out, err);
+  }
+
+  std::ifstream script;
+  if (!options.script.empty()) {
+    script.open(options.script);
+    if (!script) {
+      err << "cannot read the script " << options.script << "\n";
+      return 1;
+    }
+  }
+  OpenGameResult opened = HeadlessGame::open(options, extraTypes);
+  if (!opened) {
+    err << opened.error << "\n";
+    return 1;
+  }
+  runProtocol(*opened.game, options.script.empty() ? in : script, out);
+  return 0;
+}
+
+int runProcess(const HeadlessOptions& options, const RegisterTypes& extraTypes) {
+  // A driver that goes away closes our standard output: end as a quit, not by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  return runHeadless(options, std::cin, std::cout, std::cerr, extraTypes);
+}
+
+int runHeadless(int argc, char** argv, const RegisterTypes& extraTypes) {
+  ParsedOptions parsed = parseHeadlessOptions(argc, argv, std::cout, std::cerr);
+  if (parsed.exitCode) return *parsed.exitCode == 0 ? 0 : 2;
+  return runProcess(parsed.options, extraTypes);
+}
+
+}  // namespace headless

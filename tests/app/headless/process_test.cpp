@@ -1,0 +1,195 @@
+// The runner as a process: standard output carries only the protocol, and a run killed
+// from outside leaves a store that opens and holds every frame committed before.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/services/log.h"
+#include "platform/store/sqlite_store.h"
+#include "tests/app/headless/headless_test_support.h"
+
+extern char** environ;
+
+namespace headless::test {
+namespace {
+
+// A child process with its standard input and output on pipes, its errors in a file.
+class Child {
+ public:
+  Child(std::vector<std::string> args, const fs::path& errorFile) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) {
+      ADD_FAILURE() << "pipe";
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+      ADD_FAILURE() << "cannot start " << args[0];
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+  }
+  ~Child() {
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      wait();
+    }
+    if (toChild_ >= 0) close(toChild_);
+    if (fromChild_ >= 0) close(fromChild_);
+  }
+
+  void send(std::string_view text) { ASSERT_EQ(write(toChild_, text.data(), text.size()), ssize_t(text.size())); }
+  void closeInput() {
+    close(toChild_);
+    toChild_ = -1;
+  }
+  // One line of its standard output; empty once it has ended or after the timeout.
+  std::string readLine(std::chrono::seconds timeout = std::chrono::seconds(30)) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+      if (auto nl = buffered_.find('\n'); nl != std::string::npos) {
+        std::string line = buffered_.substr(0, nl);
+        buffered_.erase(0, nl + 1);
+        return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return {};
+      pollfd p{fromChild_, POLLIN, 0};
+      if (poll(&p, 1, int(left.count())) <= 0) return {};
+      char buf[4096];
+      const ssize_t n = read(fromChild_, buf, sizeof buf);
+      if (n <= 0) return {};
+      buffered_.append(buf, size_t(n));
+    }
+  }
+  void killNow() { kill(pid_, SIGKILL); }
+  // The wait status.
+  int wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1, fromChild_ = -1;
+  std::string buffered_;
+  bool waited_ = false;
+};
+
+std::unique_ptr<eng::SqliteStore> reopen(const fs::path& save) {
+  eng::Log log;
+  auto opened = eng::SqliteStore::open(save, log);
+  EXPECT_TRUE(opened) << opened.error;
+  if (opened) {
+    EXPECT_FALSE(opened.store->recoveredFromDamage()) << opened.store->damageReason();
+  }
+  return std::move(opened.store);
+}
+
+TEST(RunnerProcess, StandardOutputCarriesOnlyTheProtocol) {
+  ScratchDir dir;
+  Child child({HEADLESS_EXE, "--scene", fixture("plain.json"), "--save", (dir / "save.db").string()},
+              dir / "stderr.txt");
+  child.send("frames 3\nbogus\nstate\n");
+  child.closeInput();  // the end of input is a quit
+  std::vector<std::string> lines;
+  for (std::string line; !(line = child.readLine()).empty();) lines.push_back(line);
+  const int status = child.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(parsed(lines[0]), nlohmann::json::parse(R"({"t":0.05})"));
+  EXPECT_EQ(parsed(lines[1]), nlohmann::json::parse(R"({"error":"unknown command 'bogus'"})"));
+  EXPECT_EQ(parsed(lines[2])["player"]["position"], nlohmann::json::parse("[0.0,1.5,0.0]"));
+}
+
+TEST(RunnerProcess, CheckSceneVersionAndBadOptions) {
+  ScratchDir dir;
+  const auto exitCode = [&](std::vector<std::string> args, std::string* firstLine = nullptr) {
+    args.insert(args.begin(), HEADLESS_EXE);
+    Child child(args, dir / "stderr.txt");
+    child.closeInput();
+    const std::string line = child.readLine();
+    if (firstLine) *firstLine = line;
+    const int status = child.wait();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string line;
+  EXPECT_EQ(exitCode({"--check-scene", fixture("plain.json")}, &line), 0);
+  EXPECT_TRUE(line.starts_with("ok: ")) << line;
+  EXPECT_EQ(exitCode({"--check-scene", fixture("broken.json")}, &line), 1);
+  EXPECT_EQ(line, "") << "errors go to standard error";
+  EXPECT_EQ(exitCode({"--version"}, &line), 0);
+  EXPECT_EQ(line, std::string("Idle Grove ") + GAME_VERSION);
+  EXPECT_EQ(exitCode({"--seed", "x"}), 2);
+}
+
+TEST(RunnerProcess, AKilledRunLeavesEveryCommittedFrame) {
+  ScratchDir dir;
+  const fs::path save = dir / "save.db";
+  {
+    Child child({HEADLESS_TEST_RUNNER_EXE, "--scene", fixture("counter.json"), "--save", save.string()},
+                dir / "stderr.txt");
+    // Ten frames are answered only once they ran, and each frame commits.
+    child.send("frames 10\n");
+    ASSERT_EQ(child.readLine(), R"({"t":0.166666667})");
+    // A write between frames is committed by the pause at once, not by a later frame.
+    child.send("call @GameController MoneyPlus 7\npause\n");
+    ASSERT_EQ(child.readLine(), R"({"ok":true})");
+    ASSERT_EQ(child.readLine(), R"({"ok":true})");
+    child.killNow();
+    child.wait();
+  }
+  auto store = reopen(save);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("CounterFrames", -1), 10);
+  EXPECT_EQ(store->getInt("MoneyInt", -1), 7);
+}
+
+TEST(RunnerProcess, AKillInTheMiddleOfFramesLosesNoWholeFrameAndNoHalfFrame) {
+  ScratchDir dir;
+  const fs::path save = dir / "save.db";
+  double elapsed = 0;  // wall seconds from the run's start to the kill
+  {
+    Child child({HEADLESS_TEST_RUNNER_EXE, "--scene", fixture("counter.json"), "--save", save.string(), "--realtime"},
+                dir / "stderr.txt");
+    child.send("frames 6\n");
+    ASSERT_EQ(child.readLine(), R"({"t":0.1})");
+    // Frames at the wall clock's pace, killed somewhere in the middle of one.
+    const auto sent = std::chrono::steady_clock::now();
+    child.send("run 100000\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    child.killNow();
+    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    child.wait();
+  }
+  auto store = reopen(save);
+  ASSERT_TRUE(store);
+  const int32_t frames = store->getInt("CounterFrames", -1);
+  EXPECT_GT(frames, 6) << "the paced frames before the kill were committed";
+  EXPECT_LE(frames, 6 + int(elapsed * 60) + 2) << "paced, not as fast as possible";
+  EXPECT_EQ(store->getFloat("CounterHalf", -1), float(frames) * 0.5f) << "both keys of one frame, or neither";
+}
+
+}  // namespace
+}  // namespace headless::test
