@@ -88,7 +88,6 @@ std::string withoutExceptionPrefix(const std::string& what) {
 }  // namespace
 
 std::optional<json> parseSceneJson(std::string_view text, ErrorList& errors) {
-  const size_t before = errors.size();
   KeyWatch watch(errors);
   json parsed;
   try {
@@ -100,7 +99,8 @@ std::optional<json> parseSceneJson(std::string_view text, ErrorList& errors) {
     errors.add("", "malformed JSON: " + withoutExceptionPrefix(e.what()));
     return std::nullopt;
   }
-  if (watch.tooDeep() || errors.size() != before) return std::nullopt;
+  // A key given twice is an error, but the rest of the file is still read for its own errors.
+  if (watch.tooDeep()) return std::nullopt;
   return parsed;
 }
 

@@ -12,8 +12,9 @@ namespace eng::content {
 // JSON deeper than this is refused before anything walks it (walks recurse).
 inline constexpr int kMaxJsonDepth = 256;
 
-// Parses the text; malformed JSON, keys given twice in one object and nesting deeper
-// than kMaxJsonDepth are errors (nullopt).
+// Parses the text. Malformed JSON and nesting deeper than kMaxJsonDepth are errors that
+// leave nothing to read (nullopt); a key given twice in one object is an error too, but the
+// value is returned (with the last of the two) so that the rest is still checked.
 std::optional<nlohmann::json> parseSceneJson(std::string_view text, ErrorList& errors);
 
 // "a string", "an array", ... for messages.

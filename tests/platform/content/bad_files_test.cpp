@@ -197,6 +197,15 @@ TEST(BadFiles, EveryErrorIsReportedOnceInFileOrder) {
                      "many.json: /objects/4/components/0/fields/Target: no object with id \"ghost\"",
                  }));
   EXPECT_EQ(scene.objectCount(), 0u);
+
+  // A key given twice does not hide the mistakes after it.
+  r = loadSceneText(scene, R"({"objects": [{"name": "A", "name": "B", "components": [{"type": "Wizard"}]}]})", "twice.json");
+  got.clear();
+  for (auto& e : r.errors) got.push_back(e.toString());
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "twice.json: /objects/0: the key \"name\" is given twice",
+                     "twice.json: /objects/0/components/0/type: unknown component type \"Wizard\"",
+                 }));
 }
 
 TEST(BadFiles, AFieldRefusedWhileBuildingTakesEverythingOutAgain) {
