@@ -6,7 +6,7 @@
 
 #include "app/common_options.h"
 #include "app/desktop/desktop_app.h"
-#include "app/headless_entry.h"
+#include "app/headless/run_headless.h"
 #include "app/session/game_session.h"
 
 namespace app {
@@ -23,15 +23,16 @@ int main(int argc, char** argv) {
   CLI::App cli{"Idle Grove: chop, collect, build."};
   app::CommonOptions common;
   app::DesktopOptions desktop;
-  app::HeadlessOptions headless;
+  headless::HeadlessOptions runner;
   bool headlessRun = false;
-  cli.add_flag("--headless", headlessRun, "Run without a window");
+  cli.add_flag("--headless", headlessRun, "Run without a window, driven by the line protocol (see README)");
   app::addCommonOptions(cli, common);
   app::addDesktopOptions(cli, desktop);
-  app::addHeadlessOptions(cli, headless);
+  headless::addRunnerOptions(cli, runner);  // after the desktop's: both read --script
   CLI11_PARSE(cli, argc, argv);
 
   const bool windowAsked = !desktop.screenshot.empty() || desktop.benchFrames > 0;
+  if (!runner.checkScene.empty()) headlessRun = true;  // checking a scene needs no window
   if (!headlessRun) {
     if (app::displayNamed()) {
       const int code = app::runDesktop(desktop, common);
@@ -43,5 +44,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "game: no display, running without a window\n");
   }
-  return app::runHeadless(headless, common);
+  runner.scene = common.scene.string();
+  runner.save = common.save.string();
+  return headless::runProcess(runner);
 }
