@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "scenario.h"
+
+using scenario::has;
+using scenario::number;
+
+namespace {
+
+// 20 pieces of 1 and 5 of 7 on every tree and every stone of the scene.
+constexpr long long kNodeValue = 20 * 1 + 5 * 7;
+
+const char* kChopAndCollect = R"S(frames 1
+press Canvas/LoadingScreen/Consent/Accept
+run 1.2
+walk-to "ResourceNodes/TreeSpot (1)" 20 6
+run 6
+state
+store
+walk-to "ResourceNodes/StoneSpot (1)" 30 6
+run 6
+state
+store
+)S";
+
+}  // namespace
+
+TEST(CoreLoop, ChoppingATreeAndAStoneCreditsExactlyThePiecesAndSavesThem) {
+  const auto r = scenario::play(kChopAndCollect, scenario::freshSave("core-loop"));
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 12u);  // one answer a command, and the end of input answers as quit
+  EXPECT_TRUE(has(r.lines[1], "\"clicked\":true"));
+  EXPECT_TRUE(has(r.lines[3], "\"arrived\":true")) << r.lines[3];
+
+  // After the tree: money only, in whole nodes, and the store holds the same balance.
+  const long long money = number(r.lines[5], "Money");
+  EXPECT_GE(money, kNodeValue);
+  EXPECT_EQ(money % kNodeValue, 0) << r.lines[5];
+  EXPECT_EQ(number(r.lines[5], "Ore"), 0);
+  EXPECT_TRUE(has(r.lines[6], "\"MoneyInt\":{\"type\":\"int\",\"value\":" + std::to_string(money) + "}"))
+      << r.lines[6];
+
+  // After the stone: diamonds the same way; the money stays.
+  EXPECT_TRUE(has(r.lines[7], "\"arrived\":true")) << r.lines[7];
+  const long long ore = number(r.lines[9], "Ore");
+  EXPECT_GE(ore, kNodeValue);
+  EXPECT_EQ(ore % kNodeValue, 0) << r.lines[9];
+  EXPECT_EQ(number(r.lines[9], "Money"), money);
+  EXPECT_TRUE(has(r.lines[10], "\"OreInt\":{\"type\":\"int\",\"value\":" + std::to_string(ore) + "}")) << r.lines[10];
+}
+
+TEST(CoreLoop, TheSameSeedAndScriptGiveTheSameRun) {
+  const auto a = scenario::play(kChopAndCollect, scenario::freshSave("same-a"));
+  const auto b = scenario::play(kChopAndCollect, scenario::freshSave("same-b"));
+  EXPECT_EQ(a.lines, b.lines);
+}
+
+TEST(CoreLoop, AChoppedTreeStandsAgainTenSecondsLater) {
+  const auto r = scenario::play(R"S(frames 1
+press Canvas/LoadingScreen/Consent/Accept
+run 1.2
+walk-to "ResourceNodes/TreeSpot (1)" 20 6
+run 10.5
+get "ResourceNodes/TreeSpot (1)"
+run 0.1
+get "ResourceNodes/TreeSpot (1)#0"
+state
+)S",
+                                scenario::freshSave("respawn"));
+  ASSERT_EQ(r.lines.size(), 10u) << r.errors;
+  EXPECT_TRUE(has(r.lines[5], "\"childCount\":1")) << "one node a spot";
+  EXPECT_TRUE(has(r.lines[7], "\"name\":\"Tree(Clone)\""));
+  // The worker still stands there, so the fresh tree is chopped and paid again.
+  EXPECT_GE(number(r.lines[8], "Money"), 2 * kNodeValue) << r.lines[8];
+}

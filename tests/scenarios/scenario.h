@@ -1,0 +1,54 @@
+#pragma once
+// Runs the main scene on a script of protocol lines and hands back the answers.
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless/run_headless.h"
+
+namespace scenario {
+
+struct Result {
+  int exitCode = 0;
+  std::vector<std::string> lines;  // one answer per command
+  std::string errors;
+};
+
+inline std::filesystem::path freshSave(const std::string& name) {
+  const char* tmp = std::getenv("GAME_TEST_TMP");
+  std::filesystem::path dir = tmp ? tmp : std::filesystem::temp_directory_path().string();
+  dir /= "scenarios";
+  std::filesystem::create_directories(dir);
+  const auto path = dir / (name + ".db");
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+  return path;
+}
+
+inline Result play(const std::string& script, const std::filesystem::path& save, uint64_t seed = 7) {
+  headless::HeadlessOptions options;
+  options.save = save.string();
+  options.seed = seed;
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  Result r;
+  r.exitCode = headless::runHeadless(options, in, out, err);
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+  r.errors = err.str();
+  return r;
+}
+
+// The integer after "key": in a line of JSON (the first one), or -1.
+inline long long number(const std::string& line, const std::string& key) {
+  std::smatch m;
+  if (std::regex_search(line, m, std::regex("\"" + key + "\":(-?[0-9]+)"))) return std::stoll(m[1]);
+  return -1;
+}
+
+inline bool has(const std::string& line, const std::string& fragment) {
+  return line.find(fragment) != std::string::npos;
+}
+
+}  // namespace scenario
