@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "app/session/game_registration.h"
-#include "core/game_types.h"
 #include "platform/content/engine_types.h"
 #include "platform/content/scene_loader.h"
 #include "platform/physics/physics_world.h"
@@ -22,8 +21,9 @@ constexpr std::chrono::milliseconds kPacingSlack{250};
 }  // namespace
 
 void registerAllTypes(eng::TypeRegistry& registry, const RegisterTypes& extra) {
+  // As the desktop's session does, so that both shells know the same types.
   eng::registerEngineTypes(registry);
-  game::registerGameTypes(registry);
+  app::registerGameBehaviours(registry);
   if (extra) extra(registry);
 }
 

@@ -62,12 +62,16 @@ void Protocol::runSeconds(double seconds) {
 void runProtocol(ProtocolHost& host, std::istream& in, std::ostream& out) {
   Protocol protocol(host);
   std::string line;
-  while (!protocol.quitRequested() && std::getline(in, line)) {
+  while (!protocol.quitRequested()) {
+    // The end of the input is a quit, answered like one.
+    const bool ended = !std::getline(in, line);
+    if (ended) line = "quit";
     if (auto reply = protocol.answer(line)) {
       out << *reply << '\n' << std::flush;
       // Nobody is listening any more: stop as a quit would.
       if (!out) break;
     }
+    if (ended) break;
   }
   host.saveNow();
 }

@@ -69,7 +69,7 @@ class Protocol {
 };
 
 // Answers every line of `in` on `out`, each flushed at once, until `quit` or the end of
-// the input (which is a quit too); then commits the store.
+// the input (which is a quit too, answered as one); then commits the store.
 void runProtocol(ProtocolHost& host, std::istream& in, std::ostream& out);
 
 }  // namespace headless

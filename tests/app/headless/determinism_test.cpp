@@ -55,7 +55,7 @@ std::string rolls(const std::vector<std::string>& lines) {
 TEST(Determinism, TheSameRunPrintsTheSameBytes) {
   std::vector<std::string> second;
   const auto first = runTwice(std::nullopt, second);
-  ASSERT_EQ(first.size(), 15u);
+  ASSERT_EQ(first.size(), 16u);
   EXPECT_EQ(first, second);
 
   // The file's seed is in force unless --seed overrides it; another seed rolls otherwise.

@@ -89,9 +89,9 @@ TEST(ErrorAnswers, EachSaysWhatAndWhyAndTheRunnerGoesOn) {
     SessionOutput out = runSession(options, script);
     ASSERT_EQ(out.exitCode, 0) << c.command << ": " << out.errors;
     const size_t setupAnswers = std::string_view(c.before).empty() ? 0 : 1;
-    ASSERT_EQ(out.lines.size(), setupAnswers + 2) << c.command;
+    ASSERT_EQ(out.lines.size(), setupAnswers + 3) << c.command;  // the end of the input answers too
     EXPECT_EQ(parsed(out.lines[setupAnswers]), nlohmann::json({{"error", c.error}})) << c.command;
-    EXPECT_EQ(parsed(out.lines.back()), nlohmann::json::parse(R"({"t":0.016666667})")) << c.command;
+    EXPECT_EQ(parsed(out.lines[setupAnswers + 1]), nlohmann::json::parse(R"({"t":0.016666667})")) << c.command;
   }
 }
 

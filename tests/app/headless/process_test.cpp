@@ -117,10 +117,11 @@ TEST(RunnerProcess, StandardOutputCarriesOnlyTheProtocol) {
   for (std::string line; !(line = child.readLine()).empty();) lines.push_back(line);
   const int status = child.wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(parsed(lines[0]), nlohmann::json::parse(R"({"t":0.05})"));
   EXPECT_EQ(parsed(lines[1]), nlohmann::json::parse(R"({"error":"unknown command 'bogus'"})"));
   EXPECT_EQ(parsed(lines[2])["player"]["position"], nlohmann::json::parse("[0.0,1.5,0.0]"));
+  EXPECT_EQ(parsed(lines[3]), nlohmann::json::parse(R"({"ok":true})")) << "the end of the input is a quit";
 }
 
 TEST(RunnerProcess, CheckSceneVersionAndBadOptions) {

@@ -12,14 +12,15 @@ using nlohmann::json;
 
 class SessionTest : public ::testing::Test {
  protected:
-  // Every answer of the run on the fixture, parsed; one per command.
+  // Every answer of the run on the fixture, parsed; one per command, and one for the end
+  // of the input, which is a quit.
   std::vector<json> play(const std::string& script, size_t commands) {
     HeadlessOptions options;
     options.scene = fixture("session.json");
     options.save = (dir / "save.db").string();
     SessionOutput out = runSession(options, script);
     EXPECT_EQ(out.exitCode, 0) << out.errors;
-    EXPECT_EQ(out.lines.size(), commands) << out.errors;
+    EXPECT_EQ(out.lines.size(), commands + 1) << out.errors;
     std::vector<json> answers;
     for (const auto& line : out.lines) answers.push_back(parsed(line));
     return answers;
@@ -62,7 +63,7 @@ get Gadgets Receiver
 quit
 state
 )",
-                17);
+                16);
   EXPECT_EQ(a[0], json::parse(R"({"t":0.0,"Loading":false,"wallets":{"Money":0,"Bitcoin":0,"Ore":0,"Efir":0},
                                   "player":{"position":[0.0,1.5,0.0]}})"));
   EXPECT_EQ(a[1], json::parse(R"({"paths":["Trees#0","Trees#1"]})")) << "the inactive sapling is not found";
@@ -85,7 +86,7 @@ state
   EXPECT_EQ(a[14]["activeInHierarchy"], true);
   EXPECT_EQ(a[15], json::parse(R"({"type":"Receiver","enabled":true,"fields":{"Last":""}})"));
   EXPECT_EQ(a[16], json::parse(R"({"ok":true})"));
-  // Nothing after quit ran; the quit committed the store.
+  // Nothing after quit ran (not even the end of the input); the quit committed the store.
   EXPECT_EQ(savedInt("MoneyInt"), 5);
 }
 
@@ -228,6 +229,7 @@ events
 TEST_F(SessionTest, TheEndOfInputIsAQuitThatCommits) {
   auto a = play("call @GameController MoneyPlus 3\n", 1);
   EXPECT_EQ(a[0], json::parse(R"({"ok":true})"));
+  EXPECT_EQ(a[1], json::parse(R"({"ok":true})")) << "answered as a quit";
   EXPECT_EQ(savedInt("MoneyInt"), 3) << "no frame ran, yet the end of input committed";
 }
 
