@@ -1,5 +1,6 @@
 #include "app/session/demo_scene.h"
 
+#include "platform/anim/particle_effect.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -84,8 +85,19 @@ void buildDemoScene(Scene& scene) {
   const Color stone{0.62f, 0.64f, 0.68f, 1};
   mesh(scene, nullptr, "Stone", "sphere", Vec3(3.2f, 0.35f, 1.5f), Vec3(1.4f, 0.9f, 1.2f), stone, Vec3(0, 30, 0));
   mesh(scene, nullptr, "Stone", "sphere", Vec3(-3.0f, 0.3f, -1.0f), Vec3(1.0f, 0.7f, 0.9f), stone);
-  mesh(scene, nullptr, "Crate", "box", Vec3(2.2f, 0.45f, 8.5f), Vec3(0.9f), Color{0.93f, 0.66f, 0.30f, 1},
-       Vec3(0, 25, 0));
+  GameObject* crate = mesh(scene, nullptr, "Crate", "box", Vec3(2.2f, 0.45f, 8.5f), Vec3(0.9f),
+                           Color{0.93f, 0.66f, 0.30f, 1}, Vec3(0, 25, 0));
+  // A burst of gold sparks over the crate when the world starts: shows the particles.
+  GameObject* sparks = scene.createObject("Sparks", crate);
+  sparks->setLocalPosition(Vec3(0, 0.8f, 0));
+  auto* burst = sparks->addComponent<eng::ParticleEffect>();
+  burst->count = 40;
+  burst->lifetime = 1.5f;
+  burst->speed = 5.0f;
+  burst->size = 0.3f;
+  burst->color = Color{1.0f, 0.85f, 0.25f, 1};
+  burst->spreadDegrees = 45;
+  burst->playOnEnable = true;
 
   GameObject* player = scene.createObject("Player");
   player->setTag("Player");

@@ -8,8 +8,10 @@
 namespace eng {
 
 // A primitive mesh drawn at its object's world placement: "box", "cylinder",
-// "cone", "sphere", "capsule" or "plane", each of unit size (a 1×1×1 box, a
-// cylinder of diameter 1 and height 1, a plane of 1×1 facing +Y).
+// "cone", "sphere", "capsule" or "plane", each of unit size and centred on the
+// object (a 1×1×1 box, a cylinder of diameter 1 and height 1, a cone of base
+// diameter 1 and height 1 with its tip at +Y, a sphere of diameter 1, a capsule of
+// diameter 1 and height 2, a plane of 1×1 facing +Y).
 class MeshRenderer : public Component {
  public:
   std::string mesh = "box";
