@@ -10,6 +10,20 @@ namespace game {
 using eng::Vec2;
 using eng::Vec3;
 
+namespace {
+
+// Turns `facing` toward `target` by at most maxRadians. A stick pointing straight back
+// leaves no plane to turn in; the general turn would then pitch the worker over its head,
+// so that turn goes about the world's up axis.
+Vec3 turnToward(Vec3 facing, Vec3 target, float maxRadians) {
+  const bool opposite = glm::dot(facing, target) < 0 && glm::length2(glm::cross(facing, target)) < 1e-12f &&
+                        glm::length2(target) > 1e-12f;
+  if (opposite && maxRadians < eng::kPi) return glm::angleAxis(maxRadians, Vec3(0, 1, 0)) * facing;
+  return eng::rotateTowards(facing, target, maxRadians, 0.0f);
+}
+
+}  // namespace
+
 void PlayerController::start() {
   JoystickBG = object().getComponent<eng::UiImage>();
   if (auto* knob = object().child(0)) Joystick = knob->getComponent<eng::UiImage>();
@@ -74,7 +88,7 @@ void PlayerController::walk() {
   // Within a degree of straight ahead the turn is skipped for the step, as the game always did.
   const float offAhead = eng::angleDegrees(Vec3(0, 0, 1), moveVector);
   if (!(offAhead > 0 && offAhead <= 1)) {
-    const Vec3 facing = eng::rotateTowards(player.forward(), moveVector, Speed, 0.0f);
+    const Vec3 facing = turnToward(player.forward(), moveVector, Speed);
     player.setRotation(eng::lookRotation(facing, Vec3(0, 1, 0)));
   }
   const Vec3 step = player.forward() * Speed;

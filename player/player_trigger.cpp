@@ -15,6 +15,8 @@ bool isNode(const eng::Collider& c) { return c.object().compareTag("Tree") || c.
 }  // namespace
 
 void PlayerTrigger::start() {
+  // A scene file may give the list any length; the hit list always has ten slots.
+  TreeSc_Box.resize(kSlots);
   if (auto* hub = scene().findWithTag("GameController")) GC = hub->getComponent<GameController>();
   BC = object().getComponent<eng::BoxCollider>();
   PlayerAnimator = object().getComponent<eng::Animator>();
