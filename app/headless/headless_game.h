@@ -72,7 +72,7 @@ class HeadlessGame : public ProtocolHost {
   std::unique_ptr<eng::FrameLoop> loop_;
   eng::UiSystem* ui_ = nullptr;
 
-  // Real-time pacing: the wall time and game time of the first paced frame.
+  // Real-time pacing: the wall time and game time it counts from (see paceFrame).
   bool paced_ = false;
   std::chrono::steady_clock::time_point wallStart_;
   eng::Ticks gameStart_ = 0;
