@@ -8,7 +8,7 @@ namespace eng::render {
 
 namespace {
 // Framebuffer pixels; the steps are at most 1.5× apart so a downscale never blurs much.
-constexpr float kBakedSizes[] = {14, 20, 28, 40, 56, 80, 112};
+constexpr float kBakedSizes[] = {14, 20, 28, 40, 56, 80, 112, 160};
 }  // namespace
 
 const char* FontSet::fontPath(FontWeight weight) {

@@ -68,6 +68,9 @@ class Desktop {
     syncSize();
   }
 
+  // Scripted input (the headless runner's protocol) played before the frames; false
+  // (with the reason printed) when the file cannot be used.
+  bool openScript(const std::filesystem::path& file);
   int play(std::optional<double> stopAfterSeconds = std::nullopt);
   int screenshot(const DesktopOptions& options);
   int bench(const DesktopOptions& options);
@@ -83,6 +86,7 @@ class Desktop {
   }
   void draw(float dt) { renderer_.drawFrame(session_.scene(), window_.framebufferSize(), dt); }
   void pumpQuietly();
+  void runScriptStep();
 
   GlWindow& window_;
   GameSession& session_;
@@ -92,6 +96,7 @@ class Desktop {
   UiPointerSink sink_;
   PointerInput pointers_;
   PauseTracker pause_;
+  std::unique_ptr<ScriptInput> script_;
   bool quit_ = false;
   uint64_t framesDrawn_ = 0;
 };
@@ -173,6 +178,7 @@ int Desktop::play(std::optional<double> stopAfterSeconds) {
     }
     while (SDL_PollEvent(&e)) handle(e, true);
     if (quit_ || pause_.sleeping()) continue;
+    runScriptStep();  // a script given for a played run sets the scene up, then the player goes on
     const double now = nowSeconds();
     const double dt = std::clamp(now - last, 0.0, kMaxFrameSeconds);
     last = now;
@@ -186,21 +192,27 @@ void Desktop::pumpQuietly() {
   while (SDL_PollEvent(&e)) handle(e, false);
 }
 
-int Desktop::screenshot(const DesktopOptions& options) {
-  std::unique_ptr<ScriptInput> script;
-  if (!options.script.empty()) {
-    auto opened = openScriptInput(options.script, session_);
-    if (!opened) {
-      std::fprintf(stderr, "game: %s\n", opened.error.c_str());
-      return 2;
-    }
-    script = std::move(opened.script);
+bool Desktop::openScript(const std::filesystem::path& file) {
+  if (file.empty()) return true;
+  auto opened = openScriptInput(file, session_);
+  if (!opened) {
+    std::fprintf(stderr, "game: %s\n", opened.error.c_str());
+    return false;
   }
+  script_ = std::move(opened.script);
+  return true;
+}
+
+void Desktop::runScriptStep() {
+  if (script_ && !script_->beforeFrame(session_)) script_.reset();
+}
+
+int Desktop::screenshot(const DesktopOptions& options) {
   eng::render::Image image;
   const int frames = std::max(options.frames, 1);
   for (int i = 0; i < frames && !quit_; ++i) {
     pumpQuietly();  // a screenshot run ignores the desktop: same picture every time
-    if (script && !script->beforeFrame(session_)) script.reset();
+    runScriptStep();
     fixedFrame();
     // A screenshot run is also the check that both kinds of context draw without errors.
     if (const std::string errors = eng::render::takeGlErrors(); !errors.empty()) {
@@ -298,7 +310,8 @@ void addDesktopOptions(CLI::App& cli, DesktopOptions& o) {
   cli.add_flag("!--no-vsync", o.vsync, "Draw as fast as possible");
   cli.add_option("--screenshot", o.screenshot, "Render some frames, write this PNG and quit");
   cli.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(CLI::Range(1, 100000));
-  cli.add_option("--script", o.script, "Scripted input for the screenshot run")->check(CLI::ExistingFile);
+  cli.add_option("--script", o.script, "Protocol commands played before the frames (screenshot or play)")
+      ->check(CLI::ExistingFile);
   cli.add_option("--store", o.storeValues,
                  "KEY=VALUE the store starts with, for screenshots and benchmarks (never the player's save)");
   cli.add_option("--bench-warmup", o.benchWarmup, "Frames run before --bench-frames counts")
@@ -368,7 +381,9 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
         code = 1;
       } else {
         Desktop desktop(*window.window, *session.session, *renderer.renderer, haptics);
-        if (!options.screenshot.empty())
+        if (!desktop.openScript(options.script))
+          code = 2;
+        else if (!options.screenshot.empty())
           code = desktop.screenshot(options);
         else if (options.benchFrames > 0)
           code = desktop.bench(options);

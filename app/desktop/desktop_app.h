@@ -19,7 +19,7 @@ struct DesktopOptions {
   bool vsync = true;
   std::filesystem::path screenshot;  // render `frames` frames, write this PNG, quit
   int frames = 60;
-  std::filesystem::path script;      // input for the screenshot run
+  std::filesystem::path script;      // protocol commands played before the frames
   std::vector<std::string> storeValues;  // KEY=VALUE the memory store starts with
   int benchFrames = 0;               // print frame-time figures over this many frames, quit
   int benchWarmup = 120;             // frames run first (2 s: past the loading screen)
