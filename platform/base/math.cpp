@@ -57,8 +57,9 @@ Vec3 rotateTowards(Vec3 current, Vec3 target, float maxRadians, float maxLengthD
   if (angle <= maxRadians || angle < 1e-6f) return b * newLen;
   Vec3 axis = glm::cross(a, b);
   if (glm::length2(axis) < 1e-12f) {
-    // Opposite directions: turn about any axis perpendicular to a.
-    axis = glm::cross(a, Vec3(0, 1, 0));
+    // Opposite directions: turn about the world's up as far as it is perpendicular to a,
+    // so that a level direction stays level.
+    axis = Vec3(0, 1, 0) - a * a.y;
     if (glm::length2(axis) < 1e-12f) axis = glm::cross(a, Vec3(1, 0, 0));
   }
   axis = glm::normalize(axis);

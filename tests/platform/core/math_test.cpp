@@ -22,9 +22,10 @@ TEST(Math, RotateTowardsTurnsAtMostTheGivenAngle) {
   EXPECT_NEAR(glm::length(step), 1.0f, 1e-5);
   const Vec3 done = rotateTowards(from, to, 3.0f, 0.0f);
   EXPECT_NEAR(done.x, 1, 1e-5);
-  // Opposite directions still turn.
+  // Opposite directions still turn, and a level direction turns level.
   const Vec3 back = rotateTowards(from, Vec3(0, 0, -1), 0.5f, 0.0f);
   EXPECT_NEAR(angleDegrees(from, back), 0.5f * kRadToDeg, 1e-3);
+  EXPECT_NEAR(back.y, 0.0f, 1e-6);
 }
 
 TEST(Math, MoveTowardsNeverOvershoots) {
