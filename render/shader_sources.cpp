@@ -34,8 +34,8 @@ void main() {
   vec3 n = normalize(cof * aNormal) * sign(det);
 
   float sun = max(dot(n, uToLight), 0.0);
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   // Sky light from above, bounce from the ground below: shaded sides keep their colour.
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 light = ambient + uSunColor * sun;
   vColor = vec4(aColor.rgb * light, aColor.a);
 

@@ -124,6 +124,8 @@ void buildDemoScene(Scene& scene) {
   canvasObject->addComponent<eng::Canvas>()->setReferenceResolution(Vec2(1080, 1920));
   counter(scene, canvasObject, "MoneyPanel", "money", "1.2K", -40);
   counter(scene, canvasObject, "BitcoinPanel", "bitcoin", "37", -150);
+  counter(scene, canvasObject, "OrePanel", "diamond", "250", -260);
+  counter(scene, canvasObject, "EfirPanel", "ether", "3.4M", -370);
   GameObject* stick = uiRect(scene, canvasObject, "JoyStick_BG", Vec2(0.5f, 0), Vec2(0.5f, 0.5f), Vec2(0, 300),
                              Vec2(300, 300));
   stick->addComponent<eng::UiImage>()->icon = "joystick_bg";

@@ -8,7 +8,7 @@ namespace app {
 
 // A TEMPORARY stand-in world, built in code, for as long as assets/scenes/main.json does
 // not exist: a grass field with low-poly trees and stones, a worker, the camera rig,
-// two wallet counters, the joystick and a burst of sparks. No behaviours: it only shows
+// the four wallet counters, the joystick and a burst of sparks. No behaviours: it only shows
 // the renderer.
 void buildDemoScene(eng::Scene& scene);
 
