@@ -5,7 +5,6 @@
 #include "app/session/game_registration.h"
 #include "platform/content/engine_types.h"
 #include "platform/content/scene_loader.h"
-#include "platform/physics/physics_world.h"
 #include "platform/scene/scene.h"
 #include "platform/store/save_path.h"
 #include "platform/store/sqlite_store.h"
@@ -68,8 +67,7 @@ OpenGameResult HeadlessGame::open(const HeadlessOptions& options, const Register
   }
   // The file's seed is known once it is read; --seed was in place from the start.
   if (!options.seed && loaded.settings.seed != seed) scene.random().reseed(loaded.settings.seed);
-  scene.system<eng::PhysicsWorld>().setGravity(loaded.settings.gravity);
-  // Whatever else the desktop shell applies from the file, this run applies too.
+  // As the desktop shell applies what the file sets for the whole world.
   app::applySceneSettings(scene, loaded.settings);
 
   game->loop_ = std::make_unique<eng::FrameLoop>(scene);

@@ -2,12 +2,15 @@
 
 #include "core/game_types.h"
 #include "platform/content/scene_settings.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scene.h"
 
 namespace app {
 
 void registerGameBehaviours(eng::TypeRegistry& registry) { game::registerGameTypes(registry); }
 
-void applySceneSettings(eng::Scene& /*scene*/, const eng::SceneSettings& /*settings*/) {}
+void applySceneSettings(eng::Scene& scene, const eng::SceneSettings& settings) {
+  scene.system<eng::PhysicsWorld>().setGravity(settings.gravity);
+}
 
 }  // namespace app
