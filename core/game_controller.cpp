@@ -188,43 +188,26 @@ void GameController::EfirToString() { display(Currency::Efir); }
 
 // --- settings -------------------------------------------------------------------------
 
-void GameController::SoundOff() {
-  setActive(Sound_Off_Button, false);
-  Sound = 0;
-  store().setInt(keys::Sound, 0);
+void GameController::setSwitch(const eng::ObjectRef& offButton, int32_t& value, std::string_view key, bool on) {
+  setActive(offButton, on);
+  value = on ? 1 : 0;
+  store().setInt(key, value);
 }
 
-void GameController::SoundOn() {
-  setActive(Sound_Off_Button, true);
-  Sound = 1;
-  store().setInt(keys::Sound, 1);
-}
-
-void GameController::VibrationOff() {
-  setActive(Vibration_Off_Button, false);
-  Vibration = 0;
-  store().setInt(keys::Vibration, 0);
-}
-
-void GameController::VibrationOn() {
-  setActive(Vibration_Off_Button, true);
-  Vibration = 1;
-  store().setInt(keys::Vibration, 1);
-}
+void GameController::SoundOff() { setSwitch(Sound_Off_Button, Sound, keys::Sound, false); }
+void GameController::SoundOn() { setSwitch(Sound_Off_Button, Sound, keys::Sound, true); }
+void GameController::VibrationOff() { setSwitch(Vibration_Off_Button, Vibration, keys::Vibration, false); }
+void GameController::VibrationOn() { setSwitch(Vibration_Off_Button, Vibration, keys::Vibration, true); }
 
 void GameController::JoyStickOff() {
-  setActive(Joystick_Off_Button, false);
-  JoyStick = 0;
-  store().setInt(keys::JoyStick, 0);
+  setSwitch(Joystick_Off_Button, JoyStick, keys::JoyStick, false);
   // Only invisible: the joystick keeps working.
   if (JoyStick_BG) JoyStick_BG->color = eng::Color{0, 0, 0, 0};
   if (JoyStick_L) JoyStick_L->color = eng::Color{0, 0, 0, 0};
 }
 
 void GameController::JoyStickOn() {
-  setActive(Joystick_Off_Button, true);
-  JoyStick = 1;
-  store().setInt(keys::JoyStick, 1);
+  setSwitch(Joystick_Off_Button, JoyStick, keys::JoyStick, true);
   if (JoyStick_BG) JoyStick_BG->color = JoyStick_BG_Color;
   if (JoyStick_L) JoyStick_L->color = JoyStick_L_Color;
 }

@@ -118,6 +118,8 @@ class GameController : public eng::Behaviour {
   void display(Currency c);
   eng::Routine BumpIE(Currency c);
   void setLoadingScreenFlag(bool on);
+  // One switch of the settings: its switch-off control is shown exactly while it is on.
+  void setSwitch(const eng::ObjectRef& offButton, int32_t& value, std::string_view key, bool on);
   eng::SettingsStore& store();
 };
 

@@ -69,52 +69,61 @@ void PlayerMagnite::onTriggerEnter(eng::Collider& other) {
   mover->PM = this;
 }
 
-void PlayerMagnite::MoneyPlus(int32_t PlusInt) {
+void PlayerMagnite::hidePopups(bool coinsLast) {
   show(TextAnimatorO, false);
   show(TextAnimatorE, false);
-  show(TextAnimatorB, false);
-  show(TextAnimator, false);
-  Score += PlusInt;
-  if (ScoreText_Text) ScoreToString(*ScoreText_Text);
-  show(TextAnimator, true);
-  if (GC) GC->MoneyPlus(PlusInt);
+  if (coinsLast) {
+    show(TextAnimator, false);
+    show(TextAnimatorB, false);
+  } else {
+    show(TextAnimatorB, false);
+    show(TextAnimator, false);
+  }
+}
+
+void PlayerMagnite::showPiece(const eng::Ref<eng::Animator>& popup, const eng::Ref<eng::TextLabel3D>& label,
+                              int32_t amount) {
+  // Money and diamonds add up in one running total.
+  hidePopups(false);
+  Score += amount;
+  if (label) ScoreToString(*label);
+  show(popup, true);
+}
+
+void PlayerMagnite::showPayout(const eng::Ref<eng::Animator>& popup, const eng::Ref<eng::TextLabel3D>& label,
+                               int32_t amount) {
+  // Coin payouts show alone; the running total is cleared once the wallet has it.
+  hidePopups(true);
+  Score = amount;
+  if (label) ScoreToString(*label);
+  show(popup, true);
+}
+
+void PlayerMagnite::restartReset() {
   stopRoutines("ResetIE");
   startRoutine("ResetIE", ResetIE());
+}
+
+void PlayerMagnite::MoneyPlus(int32_t PlusInt) {
+  showPiece(TextAnimator, ScoreText_Text, PlusInt);
+  if (GC) GC->MoneyPlus(PlusInt);
+  restartReset();
 }
 
 void PlayerMagnite::OrePlus(int32_t PlusInt) {
-  show(TextAnimatorO, false);
-  show(TextAnimatorE, false);
-  show(TextAnimatorB, false);
-  show(TextAnimator, false);
-  Score += PlusInt;
-  if (ScoreText_TextO) ScoreToString(*ScoreText_TextO);
-  show(TextAnimatorO, true);
+  showPiece(TextAnimatorO, ScoreText_TextO, PlusInt);
   if (GC) GC->OrePlus(PlusInt);
-  stopRoutines("ResetIE");
-  startRoutine("ResetIE", ResetIE());
+  restartReset();
 }
 
 void PlayerMagnite::BitcoinPlus(int32_t PlusInt) {
-  show(TextAnimatorO, false);
-  show(TextAnimatorE, false);
-  show(TextAnimator, false);
-  show(TextAnimatorB, false);
-  Score = PlusInt;
-  if (ScoreText_TextB) ScoreToString(*ScoreText_TextB);
-  show(TextAnimatorB, true);
+  showPayout(TextAnimatorB, ScoreText_TextB, PlusInt);
   if (GC) GC->BitcoinPlus(PlusInt);
   Score = 0;
 }
 
 void PlayerMagnite::EfirPlus(int32_t PlusInt) {
-  show(TextAnimatorO, false);
-  show(TextAnimatorE, false);
-  show(TextAnimator, false);
-  show(TextAnimatorB, false);
-  Score = PlusInt;
-  if (ScoreText_TextE) ScoreToString(*ScoreText_TextE);
-  show(TextAnimatorE, true);
+  showPayout(TextAnimatorE, ScoreText_TextE, PlusInt);
   if (GC) GC->EfirPlus(PlusInt);
   Score = 0;
 }

@@ -39,6 +39,13 @@ class PlayerMagnite : public eng::Behaviour {
   void onTriggerEnter(eng::Collider& other) override;
 
   static void describe(eng::TypeBuilder<PlayerMagnite>& t);
+
+ private:
+  // Hides the four pop-ups: diamonds, etcoin, then bitcoin and money (or money and bitcoin).
+  void hidePopups(bool coinsLast);
+  void showPiece(const eng::Ref<eng::Animator>& popup, const eng::Ref<eng::TextLabel3D>& label, int32_t amount);
+  void showPayout(const eng::Ref<eng::Animator>& popup, const eng::Ref<eng::TextLabel3D>& label, int32_t amount);
+  void restartReset();
 };
 
 }  // namespace game

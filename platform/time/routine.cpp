@@ -43,12 +43,13 @@ void RoutineScheduler::start(const void* owner, std::string name, Routine routin
   resume(entries_.size() - 1, clock_.now());
 }
 
-void RoutineScheduler::stop(const void* owner, std::string_view name) {
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = entries_[i];
-    if (e.dead || e.owner != owner || e.name != name) continue;
+template <class Match>
+void RoutineScheduler::stopWhere(Match match) {
+  for (auto& e : entries_) {
+    if (e.dead || !match(e)) continue;
     e.dead = true;
     anyDead_ = true;
+    // A routine stopped from inside itself ends at its next wait; others go at once.
     if (!e.executing && e.handle) {
       e.handle.destroy();
       e.handle = nullptr;
@@ -57,17 +58,12 @@ void RoutineScheduler::stop(const void* owner, std::string_view name) {
   if (depth_ == 0) compact();
 }
 
+void RoutineScheduler::stop(const void* owner, std::string_view name) {
+  stopWhere([&](const Entry& e) { return e.owner == owner && e.name == name; });
+}
+
 void RoutineScheduler::stopAll(const void* owner) {
-  for (auto& e : entries_) {
-    if (e.dead || e.owner != owner) continue;
-    e.dead = true;
-    anyDead_ = true;
-    if (!e.executing && e.handle) {
-      e.handle.destroy();
-      e.handle = nullptr;
-    }
-  }
-  if (depth_ == 0) compact();
+  stopWhere([&](const Entry& e) { return e.owner == owner; });
 }
 
 size_t RoutineScheduler::running(const void* owner, std::string_view name) const {

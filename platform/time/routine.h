@@ -124,6 +124,8 @@ class RoutineScheduler {
     bool dead = false;
     bool executing = false;
   };
+  template <class Match>
+  void stopWhere(Match match);
   void resume(size_t index, Ticks seenTime);
   void finish(size_t index);
   void compact();
