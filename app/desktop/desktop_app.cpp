@@ -370,6 +370,7 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
     s.savePath = common.save;
     s.haptics = &haptics;
     s.storeValues = storeValues;
+    s.windowSize = window.window->framebufferSize();
     auto session = GameSession::open(s);
     if (!session) {
       std::fprintf(stderr, "game: %s\n", session.error.c_str());

@@ -13,6 +13,7 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/save_path.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace app {
 
@@ -96,6 +97,7 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   services.haptics = options.haptics ? options.haptics : &s->quietHaptics_;
   services.os = s->os_.get();
   s->scene_ = std::make_unique<eng::Scene>(s->types_, services);
+  if (options.windowSize) s->scene_->system<eng::UiSystem>().setWindowSize(*options.windowSize);
 
   std::error_code ec;
   if (std::filesystem::exists(options.scenePath, ec)) {

@@ -28,6 +28,9 @@ struct SessionOptions {
   SaveMode saveMode = SaveMode::File;
   std::filesystem::path savePath;   // overrides the data folder when set
   eng::Haptics* haptics = nullptr;  // the shell's; a quiet one when null
+  // The window's framebuffer size, given to the UI before the scene loads so that every
+  // canvas fits it from its awake on; none keeps the canvases at their reference size.
+  std::optional<eng::Vec2> windowSize;
   // Values the memory store starts with (screenshots and benchmarks of a given game state).
   std::vector<eng::StoreEntry> storeValues;
   bool logToStandardError = true;

@@ -4,6 +4,7 @@
 
 #include "platform/scene/mesh_renderer.h"
 #include "platform/store/memory_store.h"
+#include "platform/ui/canvas.h"
 
 using app::GameSession;
 using app::SaveMode;
@@ -99,4 +100,17 @@ TEST(GameSession, PauseAndResumeReachTheSceneAndCommitTheStore) {
   s.applicationPause(false);
   EXPECT_EQ(listener->heard, (std::vector<bool>{true, false}));
   EXPECT_EQ(store.commits(), before + 2);
+}
+
+TEST(GameSession, CanvasesFitTheWindowGivenBeforeLoading) {
+  SessionOptions o = memoryRun();
+  o.windowSize = eng::Vec2(540, 1200);  // taller than the reference: the canvas grows upward
+  auto opened = GameSession::open(o);
+  ASSERT_TRUE(opened) << opened.error;
+  const eng::Canvas* canvas = nullptr;
+  for (auto* root : opened.session->scene().roots())
+    if (auto* c = root->getComponent<eng::Canvas>()) canvas = c;
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_FLOAT_EQ(canvas->scale(), 0.5f);
+  EXPECT_EQ(canvas->size(), eng::Vec2(1080, 2400));
 }
