@@ -6,6 +6,8 @@
 #include "core/amount_text.h"
 #include "core/game_controller.h"
 #include "platform/scene/scene.h"
+#include "platform/services/event_lines.h"
+#include "platform/services/log.h"
 #include "player/magnite_mover.h"
 
 namespace game {
@@ -141,6 +143,7 @@ void PlayerMagnite::ScoreToString(eng::TextLabel3D& _Text) {
   else
     text += std::to_string(Score);
   _Text.text = text;
+  scene().services().log->debug(std::string(eng::kPopupLinePrefix) + text);
   for (const auto& layout : kLayouts) {
     if (layout.length != text.size()) continue;
     setLocalX(_Text.object(), layout.label);

@@ -11,7 +11,7 @@ EventRecorder::EventRecorder(eng::Log& log) : state_(std::make_shared<State>()) 
       [s = state_](const eng::LogEntry& e) {
         if (s->alive) s->onLog(e);
       },
-      eng::LogLevel::Info);
+      eng::LogLevel::Debug);
 }
 
 EventRecorder::~EventRecorder() { state_->alive = false; }
@@ -47,7 +47,9 @@ void EventRecorder::State::onLog(const eng::LogEntry& e) {
     push({t, "analytics", {{"event", std::string(text.substr(kAnalyticsLinePrefix.size()))}}});
   } else if (text.starts_with(kMessageLinePrefix)) {
     push({t, "message", {{"text", std::string(text.substr(kMessageLinePrefix.size()))}}});
-  } else {
+  } else if (text.starts_with(kPopupLinePrefix)) {
+    push({t, "popup", {{"text", std::string(text.substr(kPopupLinePrefix.size()))}}});
+  } else if (e.level != eng::LogLevel::Debug) {
     push({t, "log", {{"level", eng::logLevelName(e.level)}, {"message", e.message}}});
   }
 }

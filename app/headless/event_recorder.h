@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/services/haptics.h"
+#include "platform/services/event_lines.h"
 #include "platform/services/log.h"
 
 namespace eng {
@@ -16,10 +17,12 @@ class GameClock;
 
 namespace headless {
 
-// Log lines that start with one of these become their own kind of event (the prefix is
-// taken off): the game's analytics and the messages it shows the player.
-inline constexpr std::string_view kAnalyticsLinePrefix = "analytics ";
-inline constexpr std::string_view kMessageLinePrefix = "message ";
+// Log lines that start with one of the prefixes of platform/services/event_lines.h become
+// their own kind of event (the prefix taken off): the game's analytics, the messages it
+// shows the player and the score pop-ups' texts.
+using eng::kAnalyticsLinePrefix;
+using eng::kMessageLinePrefix;
+using eng::kPopupLinePrefix;
 
 // What the game did that a driver may want to see, in the order it happened, stamped with
 // game seconds: haptic pulses (through a RecordingHaptics on the game clock) and log lines

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/headless/json_writer.h"
+#include "app/headless/object_path.h"
 #include "app/headless/state_sections.h"
 #include "platform/content/field_json.h"
 #include "platform/scene/game_object.h"
@@ -64,6 +65,28 @@ std::optional<std::string> player(eng::Scene& scene) {
   return w.take();
 }
 
+// Every tree and stone standing in the world (templates left out), in scene order.
+std::optional<std::string> nodes(eng::Scene& scene) {
+  JsonWriter w;
+  w.beginArray();
+  bool any = false;
+  scene.forEachObject([&](eng::GameObject& o) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    for (auto& c : o.components()) {
+      if (!c->type() || !c->type()->isA("TreeSC")) continue;
+      any = true;
+      const eng::Vec3 p = o.position();
+      w.beginObject().key("path").value(protocolPathOf(o));
+      if (auto ore = eng::fieldToJson(*c, "Ore")) w.key("kind").value(*ore == "true" ? "stone" : "tree");
+      if (auto progress = eng::fieldToJson(*c, "ProgressCount")) w.key("progress").raw(*progress);
+      w.key("position").beginArray().value(p.x).value(p.y).value(p.z).endArray().endObject();
+    }
+  });
+  w.endArray();
+  if (!any) return std::nullopt;
+  return w.take();
+}
+
 }  // namespace
 
 void addGameStateSections(StateSections& sections) {
@@ -71,6 +94,7 @@ void addGameStateSections(StateSections& sections) {
   sections.add("Loading", loading);
   sections.add("wallets", wallets);
   sections.add("player", player);
+  sections.add("nodes", nodes);
 }
 
 }  // namespace headless

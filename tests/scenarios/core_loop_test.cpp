@@ -73,3 +73,27 @@ state
   // The worker still stands there, so the fresh tree is chopped and paid again.
   EXPECT_GE(number(r.lines[8], "Money"), 2 * kNodeValue) << r.lines[8];
 }
+
+TEST(CoreLoop, StateListsTheNodesAndEventsShowThePulsesAndPopups) {
+  const auto r = scenario::play(R"S(frames 1
+call @GameController AgreementOn
+run 1.2
+events
+walk-to "ResourceNodes/TreeSpot (1)" 20 6
+run 4
+state
+events
+)S",
+                                scenario::freshSave("nodes-events"));
+  ASSERT_EQ(r.lines.size(), 9u) << r.errors;
+  EXPECT_FALSE(has(r.lines[3], "\"haptic\"")) << "nothing is chopped yet";
+  EXPECT_TRUE(has(r.lines[6], R"({"path":"ResourceNodes/TreeSpot (1)/Tree","kind":"tree","progress":25.0,)"))
+      << r.lines[6];
+  EXPECT_TRUE(has(r.lines[6], R"("kind":"stone","progress":0.0)"));
+  // One light pulse per node hit, then the pop-up counting the pieces up.
+  EXPECT_TRUE(has(r.lines[7], R"("kind":"haptic","type":"Selection")")) << r.lines[7];
+  EXPECT_TRUE(has(r.lines[7], R"({"t":)")) << r.lines[7];
+  EXPECT_TRUE(has(r.lines[7], R"("kind":"popup","text":"+ 1"})")) << r.lines[7];
+  EXPECT_TRUE(has(r.lines[7], R"("kind":"popup","text":"+ )" + std::to_string(number(r.lines[6], "Money")) + "\"}"))
+      << "the last pop-up shows the whole gain";
+}
