@@ -122,9 +122,9 @@ out vec4 fragColor;
 void main() {
   float d = length(vLocal);
   if (d > 1.0) discard;
-  float edge = 1.0 - smoothstep(0.75, 1.0, d);
-  // A lighter core reads as a sparkle.
-  vec3 rgb = mix(vColor.rgb, vec3(1.0), 0.35 * (1.0 - smoothstep(0.0, 0.5, d)));
+  float edge = 1.0 - smoothstep(0.8, 1.0, d);
+  // A darker rim keeps a particle readable over ground of its own colour (leaves on grass).
+  vec3 rgb = vColor.rgb * mix(1.0, 0.72, smoothstep(0.5, 0.95, d));
   fragColor = vec4(rgb, vColor.a * edge);
 }
 )";
