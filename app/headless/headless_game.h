@@ -15,19 +15,19 @@
 #include "platform/time/game_clock.h"
 
 namespace eng {
-class FrameLoop;
 class Scene;
 class SettingsStore;
 class UiSystem;
 }  // namespace eng
 
+namespace app {
+class GameSession;
+}
+
 namespace headless {
 
 // Adds types beyond the engine's and the game's (tests register stand-ins here).
 using RegisterTypes = std::function<void(eng::TypeRegistry&)>;
-
-// Every type a scene file may name: the engine's, then the game's, then `extra`.
-void registerAllTypes(eng::TypeRegistry& registry, const RegisterTypes& extra = {});
 
 class HeadlessGame;
 
@@ -37,10 +37,10 @@ struct [[nodiscard]] OpenGameResult {
   explicit operator bool() const { return game != nullptr; }
 };
 
-// The game's scene with everything it reaches of the outside world, without a window:
-// the settings store, a log whose lines also go to standard error (warnings and errors),
-// haptics and the log recorded as events, a fake OS, and the UI's window fixed at the
-// reference resolution. Frames are 1/60 s of game time each.
+// The desktop's game session without a window: the settings store, a log whose lines
+// also go to standard error (warnings and errors), haptics and the log recorded as
+// events, a fake OS, and the UI's window fixed at the reference resolution. Frames are
+// 1/60 s of game time each.
 class HeadlessGame : public ProtocolHost {
  public:
   static OpenGameResult open(const HeadlessOptions& options, const RegisterTypes& extraTypes = {});
@@ -48,9 +48,9 @@ class HeadlessGame : public ProtocolHost {
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-  eng::Scene& scene() override { return *scene_; }
+  eng::Scene& scene() override;
   eng::UiSystem& ui() override { return *ui_; }
-  eng::SettingsStore& store() override { return *store_; }
+  eng::SettingsStore& store() override;
   EventRecorder& events() override { return events_; }
   eng::Log& log() { return log_; }
 
@@ -65,11 +65,8 @@ class HeadlessGame : public ProtocolHost {
   HeadlessOptions options_;
   eng::Log log_;
   EventRecorder events_{log_};
-  eng::FakeOs os_;
-  eng::TypeRegistry types_;
-  std::unique_ptr<eng::SettingsStore> store_;
-  std::unique_ptr<eng::Scene> scene_;
-  std::unique_ptr<eng::FrameLoop> loop_;
+  eng::FakeOs os_;  // a privacy-policy press never opens a browser
+  std::unique_ptr<app::GameSession> session_;
   eng::UiSystem* ui_ = nullptr;
 
   // Real-time pacing: the wall time and game time it counts from (see paceFrame).

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/headless/protocol.h"
+#include "app/session/game_registration.h"
 #include "platform/content/scene_check.h"
 
 namespace headless {
@@ -13,7 +14,8 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
                 const RegisterTypes& extraTypes) {
   if (!options.checkScene.empty()) {
     eng::TypeRegistry registry;
-    registerAllTypes(registry, extraTypes);
+    app::registerAllTypes(registry);
+    if (extraTypes) extraTypes(registry);
     return eng::checkSceneFile(resolveGameFile(options.checkScene).string(), registry, out, err);
   }
 

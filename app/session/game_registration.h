@@ -8,8 +8,8 @@ struct SceneSettings;
 
 namespace app {
 
-// Adds the game's behaviours to the registry, after the engine's own types.
-void registerGameBehaviours(eng::TypeRegistry& registry);
+// Every type a scene file may name: the engine's, then the game's behaviours.
+void registerAllTypes(eng::TypeRegistry& registry);
 
 // Applies what a scene file sets for the whole world, beyond its seed.
 void applySceneSettings(eng::Scene& scene, const eng::SceneSettings& settings);

@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "app/session/demo_scene.h"
 #include "app/session/game_registration.h"
-#include "platform/content/engine_types.h"
 #include "platform/content/scene_loader.h"
+#include "platform/content/scene_settings.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/save_path.h"
 #include "platform/store/sqlite_store.h"
@@ -54,10 +53,11 @@ std::filesystem::path defaultScenePath() {
 GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   OpenResult result;
   std::unique_ptr<GameSession> s(new GameSession());
-  if (options.logToStandardError) s->log_.addSink(eng::Log::standardError(), eng::LogLevel::Info);
+  if (options.log) s->log_ = options.log;
+  if (options.logToStandardError) s->log_->addSink(eng::Log::standardError(), options.standardErrorLevel);
 
-  eng::registerEngineTypes(s->types_);
-  registerGameBehaviours(s->types_);
+  registerAllTypes(s->types_);
+  if (options.extraTypes) options.extraTypes(s->types_);
 
   if (options.saveMode == SaveMode::Memory) {
     auto memory = std::make_unique<eng::MemoryStore>();
@@ -79,42 +79,42 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
       result.error = "save: " + path.error;
       return result;
     }
-    auto opened = eng::SqliteStore::open(path.path, s->log_);
+    auto opened = eng::SqliteStore::open(path.path, *s->log_);
     if (!opened) {
       result.error = "save " + path.path.string() + ": " + opened.error;
       return result;
     }
     if (opened.store->recoveredFromDamage())
-      s->log_.warn("the save could not be read (" + opened.store->damageReason() + "); it was kept as " +
+      s->log_->warn("the save could not be read (" + opened.store->damageReason() + "); it was kept as " +
                    opened.store->keptAsidePath().string() + " and a new game begins");
     s->store_ = std::move(opened.store);
   }
-  s->os_ = std::make_unique<eng::DesktopOs>(&s->log_);
+  if (!options.os) s->ownOs_ = std::make_unique<eng::DesktopOs>(s->log_);
 
   eng::Services services;
-  services.log = &s->log_;
+  services.log = s->log_;
   services.store = s->store_.get();
   services.haptics = options.haptics ? options.haptics : &s->quietHaptics_;
-  services.os = s->os_.get();
-  s->scene_ = std::make_unique<eng::Scene>(s->types_, services);
+  services.os = options.os ? options.os : s->ownOs_.get();
+  const eng::SceneSettings defaults;
+  s->scene_ = std::make_unique<eng::Scene>(s->types_, services, options.seed.value_or(defaults.seed));
   if (options.windowSize) s->scene_->system<eng::UiSystem>().setWindowSize(*options.windowSize);
+  if (options.beforeLoad) options.beforeLoad(*s->scene_);
 
   std::error_code ec;
-  if (std::filesystem::exists(options.scenePath, ec)) {
-    auto loaded = eng::loadSceneFile(*s->scene_, options.scenePath.string());
-    if (!loaded.ok()) {
-      result.error = loaded.errorText();
-      return result;
-    }
-    s->scene_->random().reseed(loaded.settings.seed);
-    applySceneSettings(*s->scene_, loaded.settings);
-    s->sceneName_ = options.scenePath.filename().string();
-  } else {
-    s->log_.info("no scene file at " + options.scenePath.string() + ": showing the demo world");
-    buildDemoScene(*s->scene_);
-    s->demo_ = true;
-    s->sceneName_ = "demo";
+  if (!std::filesystem::is_regular_file(options.scenePath, ec)) {
+    result.error = "no scene file at " + options.scenePath.string();
+    return result;
   }
+  auto loaded = eng::loadSceneFile(*s->scene_, options.scenePath.string());
+  if (!loaded.ok()) {
+    result.error = "cannot load the scene:\n" + loaded.errorText();
+    return result;
+  }
+  // The file's seed is known once it is read; an override was in place from the start.
+  if (!options.seed && loaded.settings.seed != defaults.seed) s->scene_->random().reseed(loaded.settings.seed);
+  applySceneSettings(*s->scene_, loaded.settings);
+  s->sceneName_ = options.scenePath.filename().string();
   s->loop_ = std::make_unique<eng::FrameLoop>(*s->scene_);
   result.session = std::move(s);
   return result;

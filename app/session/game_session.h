@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,16 @@ struct SessionOptions {
   SaveMode saveMode = SaveMode::File;
   std::filesystem::path savePath;   // overrides the data folder when set
   eng::Haptics* haptics = nullptr;  // the shell's; a quiet one when null
+  eng::OsServices* os = nullptr;    // the shell's; the desktop's when null
+  // The shell's log, when it listens from the very start (the headless runner's events);
+  // the session's own when null. Either way the session adds the standard-error sink.
+  eng::Log* log = nullptr;
+  eng::LogLevel standardErrorLevel = eng::LogLevel::Info;
+  std::optional<uint64_t> seed;     // overrides the scene file's seed
+  // Types beyond the engine's and the game's (a test build's stand-ins).
+  std::function<void(eng::TypeRegistry&)> extraTypes;
+  // Runs once the scene exists, before the file is loaded into it.
+  std::function<void(eng::Scene&)> beforeLoad;
   // The window's framebuffer size, given to the UI before the scene loads so that every
   // canvas fits it from its awake on; none keeps the canvases at their reference size.
   std::optional<eng::Vec2> windowSize;
@@ -55,8 +66,8 @@ class GameSession {
     std::string error;
     explicit operator bool() const { return session != nullptr; }
   };
-  // Loads the scene file; when the file does not exist the temporary demo world is
-  // built instead (see demo_scene.h) and demo() says so.
+  // Opens the store and loads the scene file; a file that is missing or has errors is
+  // an error, with every error of the file in the text.
   static OpenResult open(const SessionOptions& options);
   ~GameSession();
   GameSession(const GameSession&) = delete;
@@ -64,10 +75,9 @@ class GameSession {
 
   eng::Scene& scene() { return *scene_; }
   eng::FrameLoop& loop() { return *loop_; }
-  eng::Log& log() { return log_; }
+  eng::Log& log() { return *log_; }
   eng::SettingsStore& store() { return *store_; }
   const eng::TypeRegistry& types() const { return types_; }
-  bool demo() const { return demo_; }
   const std::string& sceneName() const { return sceneName_; }
 
   // Application pause or resume: tell the scene, then commit the store at once.
@@ -76,14 +86,14 @@ class GameSession {
  private:
   GameSession() = default;
 
-  eng::Log log_;
+  eng::Log ownLog_;
+  eng::Log* log_ = &ownLog_;
   eng::TypeRegistry types_;
   std::unique_ptr<eng::SettingsStore> store_;
   eng::NullHaptics quietHaptics_;
-  std::unique_ptr<eng::OsServices> os_;
+  std::unique_ptr<eng::OsServices> ownOs_;
   std::unique_ptr<eng::Scene> scene_;
   std::unique_ptr<eng::FrameLoop> loop_;
-  bool demo_ = false;
   std::string sceneName_;
 };
 

@@ -54,28 +54,18 @@ play=(
   'joystick@0.4,0.76,0.6,0.84=white>=0.3'
   'settings@0.85,0.01,0.98,0.08=white>=0.01'
 )
-# The stand-in world shown when there is no scene file: sky over a field.
-demo=(
-  'sky@0,0.02,1,0.12=sky>=0.5'
-  'ground@0,0.5,1,1=green>=0.25'
-  'worker@0.43,0.56,0.57,0.66=blue>=0.2'
-  'joystick@0.4,0.8,0.6,0.9=white>=0.15'
-  'moneyIcon@0.02,0.02,0.14,0.07=#298C3D~28>=0.05'
-)
 
 shot consent-gl --frames 30
 shot consent-gles --gles --frames 30
 shot play-gl --store ConsentAccept=1 --frames 150
 shot play-gles --gles --store ConsentAccept=1 --frames 150
 shot play-gl-again --store ConsentAccept=1 --frames 150
-shot demo-gl --scene "$out/no-such-scene.json" --frames 10
 
 verify consent-gl "${consent[@]}"
 verify consent-gles "${consent[@]}" --like "$out/consent-gl.png" --tolerance 8 --max-differ 0.01
 verify play-gl "${play[@]}"
 verify play-gles "${play[@]}" --like "$out/play-gl.png" --tolerance 8 --max-differ 0.01
 verify play-gl-again --like "$out/play-gl.png" --tolerance 0 --max-differ 0
-verify demo-gl "${demo[@]}"
 
 # The sanitizer build draws the same frames without a memory error (GL drivers keep
 # allocations for the process's life, so leaks are not counted here).

@@ -20,7 +20,7 @@ class PauseListener : public eng::Component {
 
 SessionOptions memoryRun(std::vector<eng::StoreEntry> values = {}) {
   SessionOptions o;
-  o.scenePath = "/nonexistent/scene.json";
+  o.scenePath = app::defaultScenePath();
   o.saveMode = SaveMode::Memory;
   o.storeValues = std::move(values);
   o.logToStandardError = false;
@@ -63,14 +63,22 @@ TEST(StoreValueParse, ReadsIntegersAndFloats) {
   }
 }
 
-TEST(GameSession, WithoutASceneFileShowsTheDemoWorldWithItsCamera) {
+TEST(GameSession, OpensTheMainSceneWithItsCameraAndWorker) {
   auto opened = GameSession::open(memoryRun());
   ASSERT_TRUE(opened) << opened.error;
-  EXPECT_TRUE(opened.session->demo());
   eng::Scene& scene = opened.session->scene();
   ASSERT_NE(scene.findWithTag("CameraTransform"), nullptr);
   EXPECT_NE(scene.findWithTag("CameraTransform")->getComponentInChildren<eng::Camera>(), nullptr);
   EXPECT_NE(scene.findWithTag("Player"), nullptr);
+  EXPECT_EQ(opened.session->sceneName(), "main.json");
+}
+
+TEST(GameSession, AMissingOrBrokenSceneFileIsAnError) {
+  SessionOptions o = memoryRun();
+  o.scenePath = "/nonexistent/scene.json";
+  auto missing = GameSession::open(o);
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error.find("/nonexistent/scene.json"), std::string::npos) << missing.error;
 }
 
 TEST(GameSession, StartsTheMemoryStoreWithTheGivenValues) {
@@ -99,7 +107,8 @@ TEST(GameSession, PauseAndResumeReachTheSceneAndCommitTheStore) {
   s.applicationPause(true);
   s.applicationPause(false);
   EXPECT_EQ(listener->heard, (std::vector<bool>{true, false}));
-  EXPECT_EQ(store.commits(), before + 2);
+  // The session commits after each notice (the game's controller saves on its own too).
+  EXPECT_GE(store.commits(), before + 2);
 }
 
 TEST(GameSession, CanvasesFitTheWindowGivenBeforeLoading) {
