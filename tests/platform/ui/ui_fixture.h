@@ -94,10 +94,10 @@ inline GameObject* makeCanvas(Scene& scene, std::string name = "Canvas") {
   return root;
 }
 
-inline GameObject* image(Scene& scene, GameObject* parent, std::string name, const RectSpec& spec,
+inline GameObject* image(Scene& scene, GameObject* parent, std::string name, const RectSpec& layout,
                          Color color = {1, 1, 1, 1}) {
   GameObject* o = scene.createObject(std::move(name), parent);
-  addRect(o, spec);
+  addRect(o, layout);
   o->addComponent<UiImage>()->color = color;
   return o;
 }
