@@ -13,36 +13,13 @@
 #include "app/headless/headless_options.h"
 #include "app/headless/run_headless.h"
 #include "tests/app/headless/test_behaviours.h"
+#include "tests/support/scratch_dir.h"
 
 namespace headless::test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for one test under $GAME_TEST_TMP (else the system temp folder). Kept
-// when the test failed, so that its files can be looked at.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const char* env = std::getenv("GAME_TEST_TMP");
-    fs::path root = env && *env ? fs::path(env) : fs::temp_directory_path();
-    fs::create_directories(root);
-    std::string pattern = (root / "headless-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a scratch folder under " << root;
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!::testing::Test::HasFailure()) fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-  fs::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using testsupport::ScratchDir;
 
 inline std::string fixture(std::string_view name) {
   return (fs::path(GAME_SOURCE_DIR) / "tests/app/headless/fixtures" / name).string();
