@@ -106,14 +106,17 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
     result.error = "no scene file at " + options.scenePath.string();
     return result;
   }
-  auto loaded = eng::loadSceneFile(*s->scene_, options.scenePath.string());
+  eng::SceneLoadOptions load;
+  load.beforeBuild = [&](const eng::SceneSettings& settings) {
+    // Before any behaviour wakes: the file's seed (unless one was given) and its gravity.
+    if (!options.seed) s->scene_->random().reseed(settings.seed);
+    applySceneSettings(*s->scene_, settings);
+  };
+  auto loaded = eng::loadSceneFile(*s->scene_, options.scenePath.string(), load);
   if (!loaded.ok()) {
     result.error = "cannot load the scene:\n" + loaded.errorText();
     return result;
   }
-  // The file's seed is known once it is read; an override was in place from the start.
-  if (!options.seed && loaded.settings.seed != defaults.seed) s->scene_->random().reseed(loaded.settings.seed);
-  applySceneSettings(*s->scene_, loaded.settings);
   s->sceneName_ = options.scenePath.filename().string();
   s->loop_ = std::make_unique<eng::FrameLoop>(*s->scene_);
   result.session = std::move(s);

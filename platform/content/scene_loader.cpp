@@ -33,6 +33,7 @@ SceneLoadResult run(const TypeRegistry& registry, Scene* target, std::string_vie
     }, errors);
   }
   if (errors.empty() && target) {
+    if (options.beforeBuild) options.beforeBuild(plan.settings);
     result.roots = content::buildScenePlan(plan, *target, options.parent, errors, /*wake=*/true);
   } else if (!plan.roots.empty() && !plan.overflowed) {
     // Checking, or the file already has errors: build into a scene that never wakes, since

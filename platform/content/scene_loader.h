@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ struct SceneLoadOptions {
   // Upper bound on objects after templates are expanded, so that a file of templates
   // placing each other many times over is refused instead of eating the memory.
   size_t maxObjects = 200000;
+  // Called with the file's settings once the file is found sound, before anything of it
+  // is built or woken: the place to seed the scene's random numbers or set its gravity.
+  std::function<void(const SceneSettings&)> beforeBuild;
 };
 
 struct SceneLoadCounts {
