@@ -1,7 +1,6 @@
 #pragma once
 // Runs the main scene on a script of protocol lines and hands back the answers.
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,9 +41,15 @@ inline Result play(const std::string& script, const std::filesystem::path& save,
 
 // The integer after "key": in a line of JSON (the first one), or -1.
 inline long long number(const std::string& line, const std::string& key) {
-  std::smatch m;
-  if (std::regex_search(line, m, std::regex("\"" + key + "\":(-?[0-9]+)"))) return std::stoll(m[1]);
-  return -1;
+  const std::string marker = "\"" + key + "\":";
+  const size_t at = line.find(marker);
+  if (at == std::string::npos) return -1;
+  size_t end = at + marker.size();
+  const size_t begin = end;
+  if (end < line.size() && line[end] == '-') ++end;
+  while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+  if (end == begin || (end == begin + 1 && line[begin] == '-')) return -1;
+  return std::stoll(line.substr(begin, end - begin));
 }
 
 inline bool has(const std::string& line, const std::string& fragment) {
