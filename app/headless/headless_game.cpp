@@ -36,13 +36,14 @@ OpenGameResult HeadlessGame::open(const HeadlessOptions& options, const Register
   session.extraTypes = extraTypes;
   // Every canvas fits the reference screen from its awake on.
   session.windowSize = eng::Vec2(kScreenWidth, kScreenHeight);
-  session.beforeLoad = [&g](eng::Scene& scene) { g.events_.setClock(&scene.clock()); };
   auto opened = app::GameSession::open(session);
   if (!opened) {
     out.error = opened.error;
     return out;
   }
   g.session_ = std::move(opened.session);
+  // Lines logged while loading came before the first frame: at time 0 either way.
+  g.events_.setClock(&g.session_->scene().clock());
   g.ui_ = &g.session_->scene().system<eng::UiSystem>();
   out.game = std::move(game);
   return out;

@@ -99,7 +99,6 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   const eng::SceneSettings defaults;
   s->scene_ = std::make_unique<eng::Scene>(s->types_, services, options.seed.value_or(defaults.seed));
   if (options.windowSize) s->scene_->system<eng::UiSystem>().setWindowSize(*options.windowSize);
-  if (options.beforeLoad) options.beforeLoad(*s->scene_);
 
   std::error_code ec;
   if (!std::filesystem::is_regular_file(options.scenePath, ec)) {

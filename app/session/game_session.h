@@ -37,8 +37,6 @@ struct SessionOptions {
   std::optional<uint64_t> seed;     // overrides the scene file's seed
   // Types beyond the engine's and the game's (a test build's stand-ins).
   std::function<void(eng::TypeRegistry&)> extraTypes;
-  // Runs once the scene exists, before the file is loaded into it.
-  std::function<void(eng::Scene&)> beforeLoad;
   // The window's framebuffer size, given to the UI before the scene loads so that every
   // canvas fits it from its awake on; none keeps the canvases at their reference size.
   std::optional<eng::Vec2> windowSize;
