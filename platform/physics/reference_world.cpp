@@ -104,26 +104,27 @@ Vec3 ReferenceWorld::position(int index) const {
   return toVec3(impl_->bodies[size_t(index)]->getWorldTransform().getOrigin());
 }
 
-int ReferenceWorld::addTriggerBox(Vec3 position, Vec3 size) {
+namespace {
+// A trigger of any shape: a collision object that reports contacts and pushes nothing.
+int addTrigger(ReferenceWorldImpl& impl, std::unique_ptr<btCollisionShape> shape) {
   ReferenceWorldImpl::Trigger t;
-  t.shape = std::make_unique<btBoxShape>(toBt(size * 0.5f));
+  t.shape = std::move(shape);
   t.object = std::make_unique<btCollisionObject>();
   t.object->setCollisionShape(t.shape.get());
   t.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  impl_->triggers.push_back(std::move(t));
-  const int index = int(impl_->triggers.size()) - 1;
+  impl.triggers.push_back(std::move(t));
+  return int(impl.triggers.size()) - 1;
+}
+}  // namespace
+
+int ReferenceWorld::addTriggerBox(Vec3 position, Vec3 size) {
+  const int index = addTrigger(*impl_, std::make_unique<btBoxShape>(toBt(size * 0.5f)));
   moveTrigger(index, position);
   return index;
 }
 
 int ReferenceWorld::addTriggerCapsule(Vec3 position, float radius, float height) {
-  ReferenceWorldImpl::Trigger t;
-  t.shape = std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2 * radius));
-  t.object = std::make_unique<btCollisionObject>();
-  t.object->setCollisionShape(t.shape.get());
-  t.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  impl_->triggers.push_back(std::move(t));
-  const int index = int(impl_->triggers.size()) - 1;
+  const int index = addTrigger(*impl_, std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2 * radius)));
   moveTrigger(index, position);
   return index;
 }

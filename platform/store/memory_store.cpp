@@ -4,19 +4,13 @@ namespace eng {
 
 bool MemoryStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-int32_t MemoryStore::getInt(std::string_view key, int32_t fallback) const {
+const StoreValue* MemoryStore::find(std::string_view key) const {
   auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
-  return fallback;
+  return it == values_.end() ? nullptr : &it->second;
 }
 
-float MemoryStore::getFloat(std::string_view key, float fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  if (auto* v = std::get_if<float>(&it->second)) return *v;
-  return fallback;
-}
+int32_t MemoryStore::getInt(std::string_view key, int32_t fallback) const { return storedOr(find(key), fallback); }
+float MemoryStore::getFloat(std::string_view key, float fallback) const { return storedOr(find(key), fallback); }
 
 void MemoryStore::setInt(std::string_view key, int32_t value) { values_.insert_or_assign(std::string(key), value); }
 void MemoryStore::setFloat(std::string_view key, float value) { values_.insert_or_assign(std::string(key), value); }

@@ -23,6 +23,8 @@ class MemoryStore : public SettingsStore {
   int commits() const { return commits_; }
 
  private:
+  const StoreValue* find(std::string_view key) const;
+
   std::map<std::string, Value, std::less<>> values_;
   int commits_ = 0;
 };

@@ -15,6 +15,15 @@ inline const char* storeTypeName(const StoreValue& value) {
   return std::holds_alternative<int32_t>(value) ? "int" : "float";
 }
 
+// The read rule of every store: a missing key (null), or one stored with the other
+// type, answers the fallback.
+template <class T>
+T storedOr(const StoreValue* stored, T fallback) {
+  if (stored)
+    if (const T* v = std::get_if<T>(stored)) return *v;
+  return fallback;
+}
+
 struct StoreEntry {
   std::string key;
   StoreValue value;

@@ -271,19 +271,13 @@ SqliteStore::~SqliteStore() {
 
 bool SqliteStore::hasKey(std::string_view key) const { return slots_.find(key) != slots_.end(); }
 
-int32_t SqliteStore::getInt(std::string_view key, int32_t fallback) const {
+const StoreValue* SqliteStore::find(std::string_view key) const {
   auto it = slots_.find(key);
-  if (it == slots_.end()) return fallback;
-  auto* v = std::get_if<int32_t>(&it->second.value);
-  return v ? *v : fallback;
+  return it == slots_.end() ? nullptr : &it->second.value;
 }
 
-float SqliteStore::getFloat(std::string_view key, float fallback) const {
-  auto it = slots_.find(key);
-  if (it == slots_.end()) return fallback;
-  auto* v = std::get_if<float>(&it->second.value);
-  return v ? *v : fallback;
-}
+int32_t SqliteStore::getInt(std::string_view key, int32_t fallback) const { return storedOr(find(key), fallback); }
+float SqliteStore::getFloat(std::string_view key, float fallback) const { return storedOr(find(key), fallback); }
 
 void SqliteStore::setInt(std::string_view key, int32_t value) { set(key, value); }
 void SqliteStore::setFloat(std::string_view key, float value) { set(key, value); }

@@ -74,6 +74,7 @@ class SqliteStore final : public SettingsStore {
   bool commitFailing() const { return commitFailing_; }
 
  private:
+  const StoreValue* find(std::string_view key) const;
   struct Slot {
     StoreValue value;
     bool dirty = false;

@@ -18,20 +18,11 @@
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_types.h"
 #include "player/player_controller.h"
+#include "tests/support/game_registry.h"
 
 namespace test {
 
-inline eng::TypeRegistry& gameRegistry() {
-  static eng::TypeRegistry r = [] {
-    eng::TypeRegistry reg;
-    eng::registerSceneTypes(reg);
-    eng::registerUiTypes(reg);
-    eng::registerAnimTypes(reg);
-    game::registerGameTypes(reg);
-    return reg;
-  }();
-  return r;
-}
+using testsupport::gameRegistry;
 
 struct CoreScene {
   eng::MemoryStore store;

@@ -33,22 +33,12 @@
 #include "player/player_magnite.h"
 #include "player/player_trigger.h"
 #include "world/reword_spawn_sc.h"
+#include "tests/support/game_registry.h"
 #include "world/tree_sc.h"
 
 namespace test {
 
-inline eng::TypeRegistry& playerRegistry() {
-  static eng::TypeRegistry r = [] {
-    eng::TypeRegistry reg;
-    eng::registerSceneTypes(reg);
-    eng::registerUiTypes(reg);
-    eng::registerAnimTypes(reg);
-    eng::registerPhysicsTypes(reg);
-    game::registerGameTypes(reg);
-    return reg;
-  }();
-  return r;
-}
+using testsupport::gameRegistry;
 
 enum class Node { Tree, Stone };
 
@@ -99,7 +89,7 @@ struct PlayerScene {
     services.log = &log;
     services.os = &os;
     services.haptics = &haptics;
-    scene = std::make_unique<eng::Scene>(playerRegistry(), services);
+    scene = std::make_unique<eng::Scene>(gameRegistry(), services);
     eng::Scene* s = scene.get();
     haptics.setClock([s] { return s->clock().seconds(); });
     loop = std::make_unique<eng::FrameLoop>(*scene);

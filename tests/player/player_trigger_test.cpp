@@ -217,7 +217,7 @@ TEST(Tools, AHitListLoadedShorterStillHasTenSlots) {
   s.store.setInt(game::keys::ConsentAccept, 1);
   s.build();
   std::string error;
-  const auto* field = test::playerRegistry().of<game::PlayerTrigger>()->field("TreeSc_Box");
+  const auto* field = test::gameRegistry().of<game::PlayerTrigger>()->field("TreeSc_Box");
   ASSERT_TRUE(field->set(*s.pt, eng::FieldValue(eng::FieldArray(2, eng::FieldValue(eng::ComponentRef()))), error))
       << error;
   s.runLoading();

@@ -24,19 +24,12 @@
 #include "world/dollar_physic_sc.h"
 #include "world/reword_physics.h"
 #include "world/reword_spawn_sc.h"
+#include "tests/support/game_registry.h"
 #include "world/tree_sc.h"
 
 namespace game::test {
 
-inline eng::TypeRegistry& worldTypes() {
-  static eng::TypeRegistry registry = [] {
-    eng::TypeRegistry r;
-    eng::registerEngineTypes(r);
-    registerGameTypes(r);
-    return r;
-  }();
-  return registry;
-}
+inline eng::TypeRegistry& worldTypes() { return testsupport::gameRegistry(); }
 
 struct NodeLayout {
   bool ore = false;            // a stone: "Ore"/"Ore_2" pieces, tag "Stone", no child 29
