@@ -17,7 +17,18 @@ class PlayerMagnite;
 
 // The hub of the scene, on the object tagged "GameController": start-up and loading,
 // the consent gate, the four wallets, settings, menus, haptic pulses and the tool state.
-// Other behaviours find it through the tag and call its public operations.
+// Other behaviours find it with findGameController() and call its public operations.
+//
+// One class, its definitions split by concern, each file with its own describe helper:
+//   core/controller_start_up.cpp   start-up, consent gate, loading screen, pause
+//   core/controller_wallets.cpp    the four wallets (one table row a currency)
+//   core/controller_settings.cpp   switches, panels and menus, privacy policy
+//   core/controller_haptics.cpp    haptic pulses and the paying pulse
+//   core/controller_tools.cpp      the tool in hand
+// Later subsystems keep their logic in their own folders (construction/, exchange/,
+// economy/, ads/), as functions or classes that take the hub (GameController&); the
+// operations the game names on the hub stay members here, each a one-line entry point
+// into that folder, and their fields are registered by that folder's describe helper.
 class GameController : public eng::Behaviour {
  public:
   GameController();
@@ -109,18 +120,27 @@ class GameController : public eng::Behaviour {
   static void describe(eng::TypeBuilder<GameController>& t);
 
  private:
-  // One mechanism for the four currencies; the named operations are thin entry points.
-  int32_t& balanceOf(Currency c);
-  eng::ObjectRef& panelOf(Currency c);
-  eng::Ref<eng::UiText>& textOf(Currency c);
-  eng::Ref<eng::Animator>& counterOf(Currency c);
+  // One mechanism for the four currencies (core/controller_wallets.cpp); the named
+  // operations are thin entry points.
+  void startWallets();
   void add(Currency c, int32_t amount);
   void display(Currency c);
   eng::Routine BumpIE(Currency c);
   void setLoadingScreenFlag(bool on);
+  void startSettings();
   // One switch of the settings: its switch-off control is shown exactly while it is on.
   void setSwitch(const eng::ObjectRef& offButton, int32_t& value, std::string_view key, bool on);
   eng::SettingsStore& store();
+
+  // Each concern registers its own fields and operations, in this order.
+  static void describeStartUp(eng::TypeBuilder<GameController>& t);
+  static void describeWallets(eng::TypeBuilder<GameController>& t);
+  static void describeSettings(eng::TypeBuilder<GameController>& t);
+  static void describeHaptics(eng::TypeBuilder<GameController>& t);
+  static void describeTools(eng::TypeBuilder<GameController>& t);
 };
+
+// The scene's hub: the GameController on the object tagged "GameController", or null.
+GameController* findGameController(eng::Scene& scene);
 
 }  // namespace game

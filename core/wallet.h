@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/save_keys.h"
+
 namespace game {
 
 enum class Currency { Money, Bitcoin, Ore, Efir };
@@ -16,10 +18,10 @@ struct WalletNames {
 };
 
 inline constexpr std::array<WalletNames, kCurrencyCount> kWalletNames{{
-    {"MoneyInt", "MoneyIE"},
-    {"BitcoinInt", "BitcoinIE"},
-    {"OreInt", "OreIE"},
-    {"EfirInt", "EfirIE"},
+    {keys::MoneyInt, "MoneyIE"},
+    {keys::BitcoinInt, "BitcoinIE"},
+    {keys::OreInt, "OreIE"},
+    {keys::EfirInt, "EfirIE"},
 }};
 
 }  // namespace game

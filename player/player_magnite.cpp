@@ -45,7 +45,7 @@ void setLocalX(eng::GameObject& o, float x) {
 void PlayerMagnite::start() {
   PM = this;
   CC = object().getComponent<eng::CapsuleCollider>();
-  if (auto* hub = scene().findWithTag("GameController")) GC = hub->getComponent<GameController>();
+  if (auto* hub = findGameController(scene())) GC = hub;
 }
 
 void PlayerMagnite::Magnet_Level_Void(float Magnet_Level_New) {

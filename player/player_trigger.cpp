@@ -17,7 +17,7 @@ bool isNode(const eng::Collider& c) { return c.object().compareTag("Tree") || c.
 void PlayerTrigger::start() {
   // A scene file may give the list any length; the hit list always has ten slots.
   TreeSc_Box.resize(kSlots);
-  if (auto* hub = scene().findWithTag("GameController")) GC = hub->getComponent<GameController>();
+  if (auto* hub = findGameController(scene())) GC = hub;
   BC = object().getComponent<eng::BoxCollider>();
   PlayerAnimator = object().getComponent<eng::Animator>();
 }

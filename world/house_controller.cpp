@@ -11,7 +11,7 @@ void HouseController::describe(eng::TypeBuilder<HouseController>& t) {
 }
 
 void HouseController::start() {
-  if (eng::GameObject* hub = scene().findWithTag("GameController")) GC = hub->getComponent<GameController>();
+  if (auto* hub = findGameController(scene())) GC = hub;
 }
 
 void HouseController::onTriggerEnter(eng::Collider& other) {

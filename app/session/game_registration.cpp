@@ -1,16 +1,25 @@
 #include "app/session/game_registration.h"
 
-#include "core/game_types.h"
+#include "core/core_types.h"
 #include "platform/content/engine_types.h"
 #include "platform/content/scene_settings.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene.h"
+#include "player/player_types.h"
+#include "world/world_types.h"
 
 namespace app {
 
+void registerGameTypes(eng::TypeRegistry& registry) {
+  // One line a game folder; a folder that lands adds its own.
+  game::registerCoreTypes(registry);
+  game::registerWorldTypes(registry);
+  game::registerPlayerTypes(registry);
+}
+
 void registerAllTypes(eng::TypeRegistry& registry) {
   eng::registerEngineTypes(registry);
-  game::registerGameTypes(registry);
+  registerGameTypes(registry);
 }
 
 void applySceneSettings(eng::Scene& scene, const eng::SceneSettings& settings) {

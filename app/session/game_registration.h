@@ -8,6 +8,9 @@ struct SceneSettings;
 
 namespace app {
 
+// The game's behaviours, folder by folder: each game folder registers its own types.
+void registerGameTypes(eng::TypeRegistry& registry);
+
 // Every type a scene file may name: the engine's, then the game's behaviours.
 void registerAllTypes(eng::TypeRegistry& registry);
 

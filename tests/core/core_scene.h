@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/game_controller.h"
-#include "core/game_types.h"
 #include "platform/anim/anim_types.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/scene.h"

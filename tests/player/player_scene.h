@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/game_controller.h"
-#include "core/game_types.h"
 #include "core/save_keys.h"
 #include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"

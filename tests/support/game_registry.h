@@ -1,6 +1,5 @@
 #pragma once
-#include "core/game_types.h"
-#include "platform/content/engine_types.h"
+#include "app/session/game_registration.h"
 #include "platform/scene/type_registry.h"
 
 namespace testsupport {
@@ -9,8 +8,7 @@ namespace testsupport {
 inline eng::TypeRegistry& gameRegistry() {
   static eng::TypeRegistry registry = [] {
     eng::TypeRegistry r;
-    eng::registerEngineTypes(r);
-    game::registerGameTypes(r);
+    app::registerAllTypes(r);
     return r;
   }();
   return registry;

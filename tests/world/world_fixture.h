@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/game_types.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/content/engine_types.h"

@@ -1,11 +1,6 @@
-#include "core/game_types.h"
+#include "world/world_types.h"
 
-#include "core/game_controller.h"
 #include "platform/scene/type_registry.h"
-#include "player/magnite_mover.h"
-#include "player/player_controller.h"
-#include "player/player_magnite.h"
-#include "player/player_trigger.h"
 #include "world/deativer.h"
 #include "world/dollar_physic_sc.h"
 #include "world/house_controller.h"
@@ -18,10 +13,7 @@
 
 namespace game {
 
-void registerGameTypes(eng::TypeRegistry& registry) {
-  // Each subsystem adds its behaviours as it lands, one line each.
-  registry.add<GameController>("GameController");
-  // World.
+void registerWorldTypes(eng::TypeRegistry& registry) {
   registry.add<DollarPhysicSC>("DollarPhysicSC");
   registry.add<RewordSpawnSC>("RewordSpawnSC");
   registry.add<RewordPhysics>("RewordPhysics");
@@ -31,11 +23,6 @@ void registerGameTypes(eng::TypeRegistry& registry) {
   registry.add<IEDeaciver>("IEDeaciver");
   registry.add<UI_Deativer>("UI_Deativer");
   registry.add<HouseController>("HouseController");
-  // Player.
-  registry.add<PlayerController>("PlayerController");
-  registry.add<PlayerTrigger>("PlayerTrigger");
-  registry.add<PlayerMagnite>("PlayerMagnite");
-  registry.add<MagniteMover>("MagniteMover");
 }
 
 }  // namespace game

@@ -1,0 +1,88 @@
+// GameController: start-up, the consent gate, the loading screen and pause.
+#include <clocale>
+
+#include "core/game_controller.h"
+#include "core/save_keys.h"
+#include "core/scene_switch.h"
+#include "platform/store/settings_store.h"
+#include "player/player_controller.h"
+
+namespace game {
+
+using eng::WaitSeconds;
+
+namespace {
+constexpr size_t kHiddenAtStartUp = 16;  // LockUnlockButton entry shown by the second exchanger
+}  // namespace
+
+void GameController::start() {
+  // Every number the game writes uses a point as the decimal separator.
+  std::setlocale(LC_NUMERIC, "C");
+
+  if (LoadingMenu) LoadingMenu->object().setActive(true);
+  if (LockUnlockButton.size() > kHiddenAtStartUp) setActive(LockUnlockButton[kHiddenAtStartUp], false);
+
+  startWallets();
+  startSettings();
+
+  // Consent gate: only an explicit 1 lets the game load on its own.
+  if (store().hasKey(keys::ConsentAccept) && store().getInt(keys::ConsentAccept) == 1) {
+    setLoadingScreenFlag(true);
+    startRoutine("LoadingIE", LoadingIE());
+  }
+}
+
+void GameController::setLoadingScreenFlag(bool on) {
+  if (LoadingMenu) LoadingMenu->setBool("Active", on);
+}
+
+eng::Routine GameController::LoadingIE() {
+  co_await WaitSeconds(1.0);
+  if (!ObmenBuildBool)
+    for (auto& o : BlockPitki) setActive(o, false);
+  // The advert service starts here once it exists; the permanent tool state applies now.
+  SmenaTool();
+  Loading = true;
+  setLoadingScreenFlag(false);
+  if (LoadingMenu) LoadingMenu->object().setActive(false);
+  stopRoutines("LoadingIE");
+}
+
+eng::Routine GameController::LoadingAnimIE() {
+  co_await WaitSeconds(1.0);
+  setLoadingScreenFlag(false);
+  if (LoadingMenu) LoadingMenu->object().setActive(false);
+  stopRoutines("LoadingAnimIE");
+}
+
+void GameController::AgreementOn() {
+  if (!Loading) {
+    setLoadingScreenFlag(true);
+    store().setInt(keys::ConsentAccept, 1);
+    startRoutine("LoadingIE", LoadingIE());
+  } else {
+    // Reopened in play: close it again without storing anything.
+    setLoadingScreenFlag(true);
+    startRoutine("LoadingAnimIE", LoadingAnimIE());
+  }
+}
+
+void GameController::AgreementOff() {
+  store().setInt(keys::ConsentAccept, 0);
+  if (LoadingMenu) LoadingMenu->object().setActive(true);
+  setActive(SettingsMenu, false);
+  if (PC) PC->UIBlock = false;
+}
+
+void GameController::onApplicationPause(bool) { store().save(); }
+
+void GameController::describeStartUp(eng::TypeBuilder<GameController>& t) {
+  t.field("LoadingMenu", &GameController::LoadingMenu)
+      .field("Loading", &GameController::Loading)
+      .field("LockUnlockButton", &GameController::LockUnlockButton)
+      .field("BlockPitki", &GameController::BlockPitki)
+      .field("ObmenBuildBool", &GameController::ObmenBuildBool);
+  t.method("AgreementOn", &GameController::AgreementOn).method("AgreementOff", &GameController::AgreementOff);
+}
+
+}  // namespace game

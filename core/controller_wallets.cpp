@@ -1,0 +1,102 @@
+// GameController: the four wallets. One row of the table a currency, so that every
+// wallet operation is written once.
+#include <array>
+#include <string>
+
+#include "core/amount_text.h"
+#include "core/game_controller.h"
+#include "core/save_keys.h"
+#include "core/scene_switch.h"
+#include "platform/store/settings_store.h"
+
+namespace game {
+
+using eng::WaitSeconds;
+
+namespace {
+
+// Where one currency's wallet lives on the hub, and the names it goes by.
+struct WalletRow {
+  int32_t GameController::*value;
+  eng::ObjectRef GameController::*panel;
+  eng::Ref<eng::UiText> GameController::*text;
+  eng::Ref<eng::Animator> GameController::*animator;
+  WalletNames names;                 // save key and bump routine
+  std::string_view valueField;       // registered names of the balance, the panel and the counter
+  std::string_view panelField;
+  std::string_view animatorField;
+};
+
+// Indexed by Currency.
+const std::array<WalletRow, kCurrencyCount> kWallets{{
+    {&GameController::MoneyInt, &GameController::MoneyPanel, &GameController::MoneyText,
+     &GameController::MoneyAnimator, kWalletNames[size_t(Currency::Money)], "MoneyInt", "MoneyPanel", "MoneyAnimator"},
+    {&GameController::BitcoinInt, &GameController::BitcoinPanel, &GameController::BitcoinText,
+     &GameController::BitCoinAnimator, kWalletNames[size_t(Currency::Bitcoin)], "BitcoinInt", "BitcoinPanel", "BitCoinAnimator"},
+    {&GameController::OreInt, &GameController::OrePanel, &GameController::OreText, &GameController::OreAnimator,
+     kWalletNames[size_t(Currency::Ore)], "OreInt", "OrePanel", "OreAnimator"},
+    {&GameController::EfirInt, &GameController::EfirPanel, &GameController::EfirText,
+     &GameController::EfirAnimator, kWalletNames[size_t(Currency::Efir)], "EfirInt", "EfirPanel", "EfirAnimator"},
+}};
+
+const WalletRow& rowOf(Currency c) { return kWallets[size_t(c)]; }
+
+}  // namespace
+
+void GameController::startWallets() {
+  // Wallets, in this order; the Ore and Efir counters are hidden until their buildings exist.
+  for (Currency c : {Currency::Bitcoin, Currency::Money, Currency::Ore, Currency::Efir}) {
+    const WalletRow& w = rowOf(c);
+    if (this->*w.panel) this->*w.text = (this->*w.panel)->getComponentInChildren<eng::UiText>(true);
+    const auto key = w.names.key;
+    this->*w.value = store().hasKey(key) ? store().getInt(key) : keys::kWalletDefault;
+    display(c);
+    if (c == Currency::Ore || c == Currency::Efir) setActive(this->*w.panel, false);
+  }
+}
+
+void GameController::add(Currency c, int32_t amount) {
+  const WalletRow& w = rowOf(c);
+  if (auto& counter = this->*w.animator) counter->setBool("Idle", false);
+  // Balances wrap like the 32-bit integers they are; the game's amounts stay far below.
+  int32_t& balance = this->*w.value;
+  balance = int32_t(uint32_t(balance) + uint32_t(amount));
+  const auto routine = std::string(w.names.routine);
+  stopRoutines(routine);
+  display(c);
+  startRoutine(routine, BumpIE(c));
+}
+
+void GameController::display(Currency c) {
+  const WalletRow& w = rowOf(c);
+  store().setInt(w.names.key, this->*w.value);
+  if (auto& text = this->*w.text) text->text = compactAmountText(this->*w.value);
+}
+
+eng::Routine GameController::BumpIE(Currency c) {
+  co_await WaitSeconds(0.1);
+  const WalletRow& w = rowOf(c);
+  if (auto& counter = this->*w.animator) counter->setBool("Idle", true);
+  stopRoutines(w.names.routine);
+}
+
+void GameController::MoneyPlus(int32_t MoneyCount) { add(Currency::Money, MoneyCount); }
+void GameController::BitcoinPlus(int32_t MoneyCount) { add(Currency::Bitcoin, MoneyCount); }
+void GameController::OrePlus(int32_t OreCount) { add(Currency::Ore, OreCount); }
+void GameController::EfirPlus(int32_t EfirCount) { add(Currency::Efir, EfirCount); }
+void GameController::MoneyToString() { display(Currency::Money); }
+void GameController::BitcoinToString() { display(Currency::Bitcoin); }
+void GameController::OreToString() { display(Currency::Ore); }
+void GameController::EfirToString() { display(Currency::Efir); }
+
+void GameController::describeWallets(eng::TypeBuilder<GameController>& t) {
+  for (const WalletRow& w : kWallets) t.field(std::string(w.valueField), w.value);
+  for (const WalletRow& w : kWallets) t.field(std::string(w.panelField), w.panel);
+  for (const WalletRow& w : kWallets) t.field(std::string(w.animatorField), w.animator);
+  t.method("MoneyPlus", &GameController::MoneyPlus)
+      .method("BitcoinPlus", &GameController::BitcoinPlus)
+      .method("OrePlus", &GameController::OrePlus)
+      .method("EfirPlus", &GameController::EfirPlus);
+}
+
+}  // namespace game

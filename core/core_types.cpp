@@ -1,0 +1,10 @@
+#include "core/core_types.h"
+
+#include "core/game_controller.h"
+#include "platform/scene/type_registry.h"
+
+namespace game {
+
+void registerCoreTypes(eng::TypeRegistry& registry) { registry.add<GameController>("GameController"); }
+
+}  // namespace game
