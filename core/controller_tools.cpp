@@ -3,13 +3,13 @@
 #include "core/scene_switch.h"
 #include "player/player_magnite.h"
 #include "player/player_trigger.h"
+#include "world/node_damage.h"
 
 namespace game {
 
 namespace {
 constexpr size_t kAxeModel = 3;
 constexpr size_t kPickaxeModel = 7;
-constexpr int32_t kBigToolDamage = 1000;
 }  // namespace
 
 void GameController::SmenaTool() { SmenaTopora(Kirka); }
@@ -18,9 +18,9 @@ void GameController::SmenaTopora(bool kirka) {
   for (auto& model : AxeBox) setActive(model, false);
   if (PT) {
     if (kirka)
-      PT->DamageKoef_Kirka = kBigToolDamage;
+      PT->DamageKoef_Kirka = kWholeNodeDamage;
     else
-      PT->DamageKoef_Axe = kBigToolDamage;
+      PT->DamageKoef_Axe = kWholeNodeDamage;
     PT->PlayerTriggerVoid(true);
   }
   const size_t shown = kirka ? kPickaxeModel : kAxeModel;

@@ -21,22 +21,21 @@ struct WalletRow {
   eng::ObjectRef GameController::*panel;
   eng::Ref<eng::UiText> GameController::*text;
   eng::Ref<eng::Animator> GameController::*animator;
-  WalletNames names;                 // save key and bump routine
-  std::string_view valueField;       // registered names of the balance, the panel and the counter
-  std::string_view panelField;
+  WalletNames names;                 // its name, save key (the balance field) and bump routine
+  std::string_view panelField;       // registered names of the panel and the counter animation
   std::string_view animatorField;
 };
 
 // Indexed by Currency.
 const std::array<WalletRow, kCurrencyCount> kWallets{{
     {&GameController::MoneyInt, &GameController::MoneyPanel, &GameController::MoneyText,
-     &GameController::MoneyAnimator, kWalletNames[size_t(Currency::Money)], "MoneyInt", "MoneyPanel", "MoneyAnimator"},
+     &GameController::MoneyAnimator, kWalletNames[size_t(Currency::Money)], "MoneyPanel", "MoneyAnimator"},
     {&GameController::BitcoinInt, &GameController::BitcoinPanel, &GameController::BitcoinText,
-     &GameController::BitCoinAnimator, kWalletNames[size_t(Currency::Bitcoin)], "BitcoinInt", "BitcoinPanel", "BitCoinAnimator"},
+     &GameController::BitCoinAnimator, kWalletNames[size_t(Currency::Bitcoin)], "BitcoinPanel", "BitCoinAnimator"},
     {&GameController::OreInt, &GameController::OrePanel, &GameController::OreText, &GameController::OreAnimator,
-     kWalletNames[size_t(Currency::Ore)], "OreInt", "OrePanel", "OreAnimator"},
+     kWalletNames[size_t(Currency::Ore)], "OrePanel", "OreAnimator"},
     {&GameController::EfirInt, &GameController::EfirPanel, &GameController::EfirText,
-     &GameController::EfirAnimator, kWalletNames[size_t(Currency::Efir)], "EfirInt", "EfirPanel", "EfirAnimator"},
+     &GameController::EfirAnimator, kWalletNames[size_t(Currency::Efir)], "EfirPanel", "EfirAnimator"},
 }};
 
 const WalletRow& rowOf(Currency c) { return kWallets[size_t(c)]; }
@@ -90,7 +89,7 @@ void GameController::OreToString() { display(Currency::Ore); }
 void GameController::EfirToString() { display(Currency::Efir); }
 
 void GameController::describeWallets(eng::TypeBuilder<GameController>& t) {
-  for (const WalletRow& w : kWallets) t.field(std::string(w.valueField), w.value);
+  for (const WalletRow& w : kWallets) t.field(std::string(w.names.key), w.value);
   for (const WalletRow& w : kWallets) t.field(std::string(w.panelField), w.panel);
   for (const WalletRow& w : kWallets) t.field(std::string(w.animatorField), w.animator);
   t.method("MoneyPlus", &GameController::MoneyPlus)

@@ -3,14 +3,15 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "player/player_magnite.h"
+#include "world/piece_kind.h"
 
 namespace game {
 
 void MagniteMover::start() {
-  const auto& tag = object().tag();
-  if (tag == "Dollar_D" || tag == "Dollar_2_D") {
+  const PieceKind* kind = pieceKindOfCaughtTag(object().tag());
+  if (kind && kind->currency == Currency::Money) {
     flyNow();
-  } else if (tag == "Ore_D" || tag == "Ore_2_D") {
+  } else if (kind && kind->currency == Currency::Ore) {
     if (object().position().y < kLowDiamond)
       flyNow();
     else
@@ -47,15 +48,12 @@ void MagniteMover::physicsStep() {
 
 void MagniteMover::credit() {
   if (!PM) return;
-  const auto& tag = object().tag();
-  if (tag == "Dollar_D")
-    PM->MoneyPlus(1);
-  else if (tag == "Dollar_2_D")
-    PM->MoneyPlus(7);
-  else if (tag == "Ore_D")
-    PM->OrePlus(1);
-  else if (tag == "Ore_2_D")
-    PM->OrePlus(7);
+  const PieceKind* kind = pieceKindOfCaughtTag(object().tag());
+  if (!kind) return;
+  if (kind->currency == Currency::Money)
+    PM->MoneyPlus(kind->value);
+  else
+    PM->OrePlus(kind->value);
 }
 
 void MagniteMover::describe(eng::TypeBuilder<MagniteMover>& t) {

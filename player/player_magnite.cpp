@@ -9,6 +9,7 @@
 #include "platform/services/event_lines.h"
 #include "platform/services/log.h"
 #include "player/magnite_mover.h"
+#include "world/piece_kind.h"
 
 namespace game {
 
@@ -63,9 +64,9 @@ void PlayerMagnite::frame() {
 
 void PlayerMagnite::onTriggerEnter(eng::Collider& other) {
   eng::GameObject& piece = other.object();
-  const auto& tag = piece.tag();
-  if (tag != "Dollar" && tag != "Dollar_2" && tag != "Ore" && tag != "Ore_2") return;
-  piece.setTag(tag + "_D");  // never caught twice
+  const PieceKind* kind = pieceKindOfTag(piece.tag());
+  if (!kind) return;
+  piece.setTag(std::string(kind->caughtTag));  // never caught twice
   auto* mover = piece.addComponent<MagniteMover>();
   mover->PlayerTransform = object().ref();
   mover->PM = this;

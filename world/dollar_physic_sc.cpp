@@ -1,5 +1,7 @@
 #include "world/dollar_physic_sc.h"
 
+#include "world/piece_kind.h"
+
 namespace game {
 
 void DollarPhysicSC::describe(eng::TypeBuilder<DollarPhysicSC>& t) {
@@ -15,8 +17,8 @@ void DollarPhysicSC::describe(eng::TypeBuilder<DollarPhysicSC>& t) {
 }
 
 bool DollarPhysicSC::isMoney() const {
-  const eng::GameObject& o = object();
-  return o.compareTag("Dollar") || o.compareTag("Dollar_2");
+  const PieceKind* kind = pieceKindOfTag(object().tag());
+  return kind && kind->currency == Currency::Money;
 }
 
 void DollarPhysicSC::StartVoid() {
@@ -26,7 +28,7 @@ void DollarPhysicSC::StartVoid() {
   RotateZ = scene().random().range(-180, 180);
   DPSC = this;
   yvisota = o.position().y;
-  if (o.compareTag("Ore") || o.compareTag("Ore_2")) FoseZ = scene().random().range(250, 1000);
+  if (const PieceKind* kind = pieceKindOfTag(o.tag()); kind && kind->currency == Currency::Ore) FoseZ = scene().random().range(250, 1000);
 }
 
 void DollarPhysicSC::physicsStep() {

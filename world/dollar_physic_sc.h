@@ -8,8 +8,8 @@
 namespace game {
 
 // Fall of one drop piece thrown out of a tree or stone. Attached by the node at its
-// start and kept disabled until the piece is released. A money piece ("Dollar",
-// "Dollar_2") becomes catchable when it comes down to height 4; any other tag is a
+// start and kept disabled until the piece is released. A money piece (its free tag of
+// world/piece_kind.h) becomes catchable when it comes down to height 4; any other tag is a
 // diamond piece, catchable at the top of its throw (5 above where it hung).
 class DollarPhysicSC : public eng::Behaviour {
  public:

@@ -6,13 +6,13 @@
 
 #include "platform/services/log.h"
 #include "world/dollar_physic_sc.h"
+#include "world/node_damage.h"
 #include "world/reword_spawn_sc.h"
 
 namespace game {
 
 namespace {
 constexpr int kFirstBatch = 12;             // pieces shown singly from the first hit; mesh 2 stands for the rest
-constexpr float kWholeNodeFactor = 1000;    // damage factor that takes everything in one hit
 constexpr float kLiftForce = 1500;          // newtons over one physics step, up
 constexpr float kParkedDistance = 500;      // contact volume centre, along its local z, once used up
 constexpr float kReleasedEffectScale = 0.75f;
@@ -111,7 +111,7 @@ void TreeSC::RubkaVoid(float NewAxeForse, float DamageKoef_Axe, float PickForse,
     showFoliage(0, kFirstBatch);
   }
 
-  if (factor == kWholeNodeFactor) {
+  if (takesWholeNode(factor)) {
     ProgressCount = float(kPieces);
   } else {
     // Progress never goes back: a negative or undefined gain (bad force or toughness) counts as none.

@@ -1,12 +1,12 @@
 // The sections of `state` that read the game. They reach the game's behaviours through
 // the type registry (registered type and field names), never their C++ types, so that
 // the runner reads whatever the scene file built.
-#include <array>
 #include <string_view>
 
 #include "app/headless/json_writer.h"
 #include "app/headless/object_path.h"
 #include "app/headless/state_sections.h"
+#include "core/wallet.h"
 #include "platform/content/field_json.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -41,17 +41,11 @@ std::optional<std::string> loading(eng::Scene& scene) {
 std::optional<std::string> wallets(eng::Scene& scene) {
   const eng::Component* controller = taggedComponent(scene, "GameController", "GameController");
   if (!controller) return std::nullopt;
-  // Wallet name in the snapshot, field of the controller that holds it.
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kWallets{{
-      {"Money", "MoneyInt"},
-      {"Bitcoin", "BitcoinInt"},
-      {"Ore", "OreInt"},
-      {"Efir", "EfirInt"},
-  }};
+  // Each balance field of the controller is named as the wallet's save key.
   JsonWriter w;
   w.beginObject();
-  for (const auto& [name, field] : kWallets)
-    if (auto json = eng::fieldToJson(*controller, field)) w.key(name).raw(*json);
+  for (const auto& wallet : game::kWalletNames)
+    if (auto json = eng::fieldToJson(*controller, wallet.key)) w.key(wallet.name).raw(*json);
   w.endObject();
   return w.take();
 }
