@@ -5,6 +5,7 @@
 
 #include "core/amount_text.h"
 #include "core/game_controller.h"
+#include "platform/base/saturating.h"
 #include "platform/scene/scene.h"
 #include "platform/services/event_lines.h"
 #include "platform/services/log.h"
@@ -88,7 +89,7 @@ void PlayerMagnite::showPiece(const eng::Ref<eng::Animator>& popup, const eng::R
                               int32_t amount) {
   // Money and diamonds add up in one running total.
   hidePopups(false);
-  Score += amount;
+  Score = eng::saturatingAdd(Score, amount);
   if (label) ScoreToString(*label);
   show(popup, true);
 }

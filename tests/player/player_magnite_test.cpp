@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -289,4 +290,30 @@ TEST(Magnet, EveryPieceIsCreditedOnceEvenWhenAFrameRunsSeveralSteps) {
   EXPECT_EQ(s.gc->OreInt, 8);
   EXPECT_EQ(rock->tag(), "Rock");
   EXPECT_FALSE(caught(*rock));
+}
+
+TEST(Magnet, TheRunningTotalHoldsAtTheIntegerLimitsInsteadOfOverflowing) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t before, plus, after;
+  } cases[] = {
+      {kMax - 3, 7, kMax},
+      {kMax, kMax, kMax},
+      {kMax - 7, 7, kMax},
+      {kMin + 2, -7, kMin},
+      {5, -7, -2},
+  };
+  PlayerScene s;
+  s.play();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + " + " + std::to_string(c.plus));
+    s.pm->Score = c.before;
+    s.pm->OrePlus(c.plus);
+    EXPECT_EQ(s.pm->Score, c.after);
+  }
+  s.pm->Score = kMax - 1;
+  s.pm->MoneyPlus(1000);
+  // The float quotient rounded to seven digits first, as every score text is.
+  EXPECT_EQ(s.popups[PlayerScene::Money].label->text, "+ 2147484.0K");
 }
