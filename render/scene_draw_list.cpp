@@ -20,6 +20,18 @@ Vec3 localHalfExtents(PrimitiveKind kind) {
   }
 }
 
+// Half-width in world units below which a blob axis would vanish; such an axis keeps
+// its own direction (or the one across `other`) at this width.
+constexpr float kMinHalfWidth = 0.15f;
+
+Vec2 widened(Vec2 axis, Vec2 other) {
+  const float length = glm::length(axis);
+  if (length >= kMinHalfWidth) return axis;
+  if (length > 1e-6f) return axis * (kMinHalfWidth / length);
+  const float across = glm::length(other);
+  return across > 1e-6f ? Vec2(-other.y, other.x) * (kMinHalfWidth / across) : Vec2(kMinHalfWidth, 0);
+}
+
 std::optional<ShadowBlob> blobFor(PrimitiveKind kind, const Mat4& m, const ShadowSettings& s) {
   if (kind == PrimitiveKind::Plane) return std::nullopt;
   const Vec3 half = localHalfExtents(kind);
@@ -38,17 +50,21 @@ std::optional<ShadowBlob> blobFor(PrimitiveKind kind, const Mat4& m, const Shado
   const float fade = 1.0f - lift / (s.fadeHeightFactor * size + s.fadeHeightBase);
   if (fade <= 0.0f) return std::nullopt;
 
-  // Degenerate ground axes (a thin pole seen from above) get a small round footprint.
-  if (glm::length(a) < 0.05f * size) a = Vec2(-b.y, b.x) * 0.3f;
-  if (glm::length(b) < 0.05f * size) b = Vec2(-a.y, a.x) * 0.3f;
-  const float spread = 1.15f + 0.35f * glm::length(tilt) / size;
+  // A ground axis too short to see (a board on its edge, seen from above) gets a narrow
+  // width of its own, never one taken from the other axis: a long fence must not throw
+  // a stain as wide as a share of its length.
+  a = widened(a, b);
+  b = widened(b, a);
+  // The soft rim reaches past the footprint by a share of its narrow side, so that a long
+  // caster's blob ends where the caster ends.
+  const float rim = (0.15f + 0.35f * glm::length(tilt) / size) * std::min(glm::length(a), glm::length(b));
   ShadowBlob blob;
   // Pushed a little away from the light, more for taller casters.
   const Vec3 l = glm::normalize(s.lightDirection);
   const Vec2 lean = Vec2(l.x, l.z) / std::max(-l.y, 0.2f);
   blob.centre = Vec2(centre.x, centre.z) + lean * (lift + halfHeight) * 0.25f;
-  blob.axisA = a * spread + (glm::length(a) > 0 ? glm::normalize(a) : Vec2(0)) * glm::length(tilt) * 0.5f;
-  blob.axisB = b * spread;
+  blob.axisA = a + glm::normalize(a) * (rim + glm::length(tilt) * 0.5f);
+  blob.axisB = b + glm::normalize(b) * rim;
   blob.strength = s.strength * fade * fade;
   blob.squareness = kind == PrimitiveKind::Box ? 1.0f : 0.0f;
   return blob;

@@ -65,20 +65,29 @@ layout(location = 1) in vec4 aCentreStrength; // x, z, strength, squareness
 layout(location = 2) in vec4 aAxes;           // axisA.xy, axisB.xy
 uniform mat4 uViewProjection;
 uniform float uGroundHeight;
-out vec2 vLocal;
+out vec2 vAlong;  // world units from the centre, along axis A and axis B
+out vec2 vCore;   // half-extents of the part of full strength, world units
+out float vRim;   // width of the soft rim: the narrow half-axis, so a long blob ends with its caster
 out vec2 vShape;  // strength, squareness
 void main() {
+  float la = max(length(aAxes.xy), 1e-6);
+  float lb = max(length(aAxes.zw), 1e-6);
+  float rim = min(la, lb);
   // A little margin so the soft edge is not cut by the quad.
-  vec2 corner = aCorner * 1.25;
-  vec2 p = aCentreStrength.xy + aAxes.xy * corner.x + aAxes.zw * corner.y;
-  vLocal = corner;
+  vec2 along = aCorner * (vec2(la, lb) + 0.25 * rim);
+  vec2 p = aCentreStrength.xy + aAxes.xy / la * along.x + aAxes.zw / lb * along.y;
+  vAlong = along;
+  vCore = vec2(la, lb) - rim;
+  vRim = rim;
   vShape = aCentreStrength.zw;
   gl_Position = uViewProjection * vec4(p.x, uGroundHeight, p.y, 1.0);
 }
 )";
 
 const char* const kShadowFragment = R"(
-in vec2 vLocal;
+in vec2 vAlong;
+in vec2 vCore;
+in float vRim;
 in vec2 vShape;
 uniform float uApply;
 out vec4 fragColor;
@@ -87,7 +96,7 @@ void main() {
     fragColor = vec4(0.0, 0.0, 0.0, 1.0);
     return;
   }
-  vec2 a = abs(vLocal);
+  vec2 a = max(abs(vAlong) - vCore, 0.0) / vRim;
   float roundDist = length(a);
   vec2 a4 = a * a * a * a;
   float squareDist = sqrt(sqrt(a4.x + a4.y));

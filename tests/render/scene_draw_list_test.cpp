@@ -143,4 +143,36 @@ TEST_F(SceneDrawListTest, BlobsFadeWithHeightAndSpanTheFootprint) {
   EXPECT_GT(lifted.strength, 0.0f);
 }
 
+TEST_F(SceneDrawListTest, LongThinCastersThrowAShadowOfTheirFootprintNotOfTheirLength) {
+  struct Case {
+    const char* what;
+    Vec3 position, scale;
+    float longHalf;   // the footprint's half-length on the ground
+    float shortHalf;  // and its half-width
+  };
+  const Case cases[] = {
+      {"a fence along x", Vec3(0, 1, 70), Vec3(140, 2, 1), 70, 0.5f},
+      {"a fence along z", Vec3(70, 1, 0), Vec3(1, 2, 140), 70, 0.5f},
+      {"a board on its edge", Vec3(0, 1, 0), Vec3(6, 2, 0.02f), 3, 0.01f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene_ = std::make_unique<Scene>(types_);
+    add("box", c.position, c.scale);
+    const SceneDrawList d = collect();
+    ASSERT_EQ(d.shadows.size(), 1u);
+    const ShadowBlob& blob = d.shadows[0];
+    const float a = glm::length(blob.axisA), b = glm::length(blob.axisB);
+    const float along = std::max(a, b), across = std::min(a, b);
+    // Along, it ends where the caster ends (its soft rim a fraction of the width past it).
+    EXPECT_GE(along, c.longHalf);
+    EXPECT_LE(along, c.longHalf + 0.5f);
+    // Across, a blob may be a little softer than the footprint, never a share of the length.
+    EXPECT_LE(across, std::max(2.0f * c.shortHalf, 0.5f));
+    EXPECT_GT(across, 0.0f);
+    // Centred on the caster, give or take the lean away from the light.
+    EXPECT_LT(glm::length(blob.centre - Vec2(c.position.x, c.position.z)), 1.0f);
+  }
+}
+
 }  // namespace
