@@ -39,10 +39,10 @@ GameRun runGame() {
   options.logToStandardError = false;
   auto opened = app::GameSession::open(options);
   if (!opened) {
-    std::fprintf(stderr, "cannot open the main scene: %s\n", opened.error.c_str());
+    std::fprintf(stderr, "cannot open the main scene: %s\n", opened.error().c_str());
     std::exit(1);
   }
-  app::GameSession& session = *opened.session;
+  app::GameSession& session = **opened;
   eng::Scene& scene = session.scene();
   session.loop().runForSeconds(1.2);  // loading ends, the gold tools are in hand
 

@@ -101,10 +101,10 @@ void storeFrame(benchmark::State& state) {
   eng::Log log;
   auto opened = eng::SqliteStore::open(dir.path() / "save.db", log);
   if (!opened) {
-    state.SkipWithError(opened.error.c_str());
+    state.SkipWithError(opened.error().c_str());
     return;
   }
-  eng::SqliteStore& store = *opened.store;
+  eng::SqliteStore& store = **opened;
   const auto keys = frameKeys();
   int32_t frame = 0;
   bool failed = false;

@@ -9,23 +9,15 @@
 namespace eng::render {
 
 GameRenderer::CreateResult GameRenderer::create(GlFlavor flavor, Log* log) {
-  CreateResult result;
   std::unique_ptr<GameRenderer> r(new GameRenderer());
   auto scene = SceneRenderer::create(flavor, log);
-  if (!scene) {
-    result.error = scene.error;
-    return result;
-  }
-  r->scene_ = std::move(scene.renderer);
+  if (!scene) return fail(scene.error());
+  r->scene_ = std::move(*scene);
   auto ui = UiFrame::create(flavor);
-  if (!ui) {
-    result.error = ui.error;
-    return result;
-  }
-  r->ui_ = std::move(ui.frame);
+  if (!ui) return fail(ui.error());
+  r->ui_ = std::move(*ui);
   r->painter_ = std::make_unique<UiPainter>(r->ui_->fonts());
-  result.renderer = std::move(r);
-  return result;
+  return r;
 }
 
 std::optional<size_t> lastFullWindowCover(const std::vector<UiDrawItem>& items, Vec2 windowSize) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "render/camera_view.h"
 #include "render/gl_flavor.h"
 #include "render/scene_renderer.h"
@@ -31,11 +32,7 @@ std::optional<size_t> lastFullWindowCover(const std::vector<UiDrawItem>& items, 
 // labels, then the screen-space UI on top.
 class GameRenderer {
  public:
-  struct [[nodiscard]] CreateResult {
-    std::unique_ptr<GameRenderer> renderer;
-    std::string error;
-    explicit operator bool() const { return renderer != nullptr; }
-  };
+  using CreateResult = Result<std::unique_ptr<GameRenderer>>;
   // Needs the GL context current; the renderer must go before the context does.
   static CreateResult create(GlFlavor flavor, Log* log);
 

@@ -18,20 +18,19 @@ const float kQuadCorners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
 
 std::string build(ShaderProgram& into, GlFlavor flavor, const char* vs, const char* fs, const char* name) {
   auto r = buildShaderProgram(flavor, vs, fs);
-  if (!r) return std::string(name) + " " + r.error;
-  into = ShaderProgram(r.program);
+  if (!r) return std::string(name) + " " + r.error();
+  into = ShaderProgram(*r);
   return {};
 }
 
 }  // namespace
 
 SceneRenderer::CreateResult SceneRenderer::create(GlFlavor flavor, Log* log) {
-  CreateResult result;
   std::unique_ptr<SceneRenderer> r(new SceneRenderer());
   r->log_ = log;
-  if (!r->init(flavor, result.error)) return result;
-  result.renderer = std::move(r);
-  return result;
+  std::string error;
+  if (!r->init(flavor, error)) return fail(std::move(error));
+  return r;
 }
 
 bool SceneRenderer::init(GlFlavor flavor, std::string& error) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "render/camera_view.h"
 #include "render/gl_api.h"
 #include "render/gl_flavor.h"
@@ -48,11 +49,7 @@ struct SceneFrameStats {
 // context of the flavor it was made for; every GL object it makes is its own.
 class SceneRenderer {
  public:
-  struct [[nodiscard]] CreateResult {
-    std::unique_ptr<SceneRenderer> renderer;
-    std::string error;
-    explicit operator bool() const { return renderer != nullptr; }
-  };
+  using CreateResult = Result<std::unique_ptr<SceneRenderer>>;
   // `log` (may be null) hears of content the renderer cannot draw; it must outlive the renderer.
   static CreateResult create(GlFlavor flavor, Log* log);
   ~SceneRenderer();

@@ -26,9 +26,9 @@ Image readFramebuffer(int width, int height) {
 }
 
 WriteResult writePng(const Image& image, const std::filesystem::path& path) {
-  if (image.width <= 0 || image.height <= 0) return {"empty image"};
+  if (image.width <= 0 || image.height <= 0) return fail("empty image");
   if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4))
-    return {"cannot write " + path.string()};
+    return fail("cannot write " + path.string());
   return {};
 }
 

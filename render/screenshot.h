@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/result.h"
+
 namespace eng::render {
 
 // An RGBA8 picture, rows from the top.
@@ -17,10 +19,7 @@ struct Image {
 // Alpha is set to 255: what the player sees is opaque.
 Image readFramebuffer(int width, int height);
 
-struct [[nodiscard]] WriteResult {
-  std::string error;
-  explicit operator bool() const { return error.empty(); }
-};
+using WriteResult = Result<void>;
 
 WriteResult writePng(const Image& image, const std::filesystem::path& path);
 

@@ -42,13 +42,13 @@ GLuint compile(GLenum stage, const std::string& prelude, std::string_view body, 
 ShaderBuildResult buildShaderProgram(GlFlavor flavor, std::string_view vertexSource,
                                      std::string_view fragmentSource) {
   const std::string prelude = shaderPrelude(flavor);
-  ShaderBuildResult result;
-  GLuint vs = compile(GL_VERTEX_SHADER, prelude, vertexSource, result.error);
-  if (!vs) return result;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, prelude, fragmentSource, result.error);
+  std::string error;
+  GLuint vs = compile(GL_VERTEX_SHADER, prelude, vertexSource, error);
+  if (!vs) return fail(std::move(error));
+  GLuint fs = compile(GL_FRAGMENT_SHADER, prelude, fragmentSource, error);
   if (!fs) {
     glDeleteShader(vs);
-    return result;
+    return fail(std::move(error));
   }
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
@@ -59,12 +59,11 @@ ShaderBuildResult buildShaderProgram(GlFlavor flavor, std::string_view vertexSou
   GLint ok = 0;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    result.error = "link: " + infoLog(program, true);
+    std::string log = "link: " + infoLog(program, true);
     glDeleteProgram(program);
-    return result;
+    return fail(std::move(log));
   }
-  result.program = program;
-  return result;
+  return program;
 }
 
 ShaderProgram::~ShaderProgram() {

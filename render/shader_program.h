@@ -2,16 +2,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/result.h"
 #include "render/gl_api.h"
 #include "render/gl_flavor.h"
 
 namespace eng::render {
 
-struct [[nodiscard]] ShaderBuildResult {
-  GLuint program = 0;
-  std::string error;  // the compiler's or linker's log, with the stage named
-  explicit operator bool() const { return program != 0; }
-};
+// A linked program, or the compiler's or linker's log with the stage named.
+using ShaderBuildResult = Result<GLuint>;
 
 // Compiles one vertex and one fragment source, each after the flavor's prelude.
 ShaderBuildResult buildShaderProgram(GlFlavor flavor, std::string_view vertexSource,

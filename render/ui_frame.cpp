@@ -7,7 +7,6 @@
 namespace eng::render {
 
 UiFrame::CreateResult UiFrame::create(GlFlavor flavor) {
-  CreateResult result;
   std::unique_ptr<UiFrame> f(new UiFrame(flavor));
   IMGUI_CHECKVERSION();
   f->context_ = ImGui::CreateContext();
@@ -15,13 +14,10 @@ UiFrame::CreateResult UiFrame::create(GlFlavor flavor) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini beside the game
   io.LogFilename = nullptr;
-  if (!f->fonts_.load(*io.Fonts, result.error)) return result;
-  if (!f->backend_.init()) {
-    result.error = "Dear ImGui's GL renderer did not start";
-    return result;
-  }
-  result.frame = std::move(f);
-  return result;
+  std::string error;
+  if (!f->fonts_.load(*io.Fonts, error)) return fail(std::move(error));
+  if (!f->backend_.init()) return fail("Dear ImGui's GL renderer did not start");
+  return f;
 }
 
 UiFrame::~UiFrame() {

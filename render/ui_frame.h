@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/base/math.h"
+#include "platform/base/result.h"
 #include "render/font_set.h"
 #include "render/gl_flavor.h"
 #include "render/imgui_gl_backend.h"
@@ -17,11 +18,7 @@ namespace eng::render {
 // framebuffer pixels, then rendered by the GL backend of the context's flavor.
 class UiFrame {
  public:
-  struct [[nodiscard]] CreateResult {
-    std::unique_ptr<UiFrame> frame;
-    std::string error;
-    explicit operator bool() const { return frame != nullptr; }
-  };
+  using CreateResult = Result<std::unique_ptr<UiFrame>>;
   // Needs the GL context current.
   static CreateResult create(GlFlavor flavor);
   ~UiFrame();

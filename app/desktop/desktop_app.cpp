@@ -226,7 +226,7 @@ int Desktop::screenshot(const DesktopOptions& options) {
     window_.swap();
   }
   if (auto written = eng::render::writePng(image, options.screenshot); !written) {
-    std::fprintf(stderr, "game: %s\n", written.error.c_str());
+    std::fprintf(stderr, "game: %s\n", written.error().c_str());
     return 1;
   }
   std::printf("screenshot: %s, %dx%d, %d frames, scene %s\n", options.screenshot.string().c_str(), image.width,
@@ -335,11 +335,11 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
   std::vector<eng::StoreEntry> storeValues;
   for (const std::string& text : options.storeValues) {
     auto parsed = parseStoreValue(text);
-    if (!parsed.entry) {
-      std::fprintf(stderr, "game: --store %s\n", parsed.error.c_str());
+    if (!parsed) {
+      std::fprintf(stderr, "game: --store %s\n", parsed.error().c_str());
       return 2;
     }
-    storeValues.push_back(*parsed.entry);
+    storeValues.push_back(*parsed);
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "game: no video (%s)\n", SDL_GetError());
@@ -357,7 +357,7 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
     w.vsync = options.vsync;
     auto window = GlWindow::create(w);
     if (!window) {
-      std::fprintf(stderr, "game: %s\n", window.error.c_str());
+      std::fprintf(stderr, "game: %s\n", window.error().c_str());
       SDL_Quit();
       return 1;
     }
@@ -370,18 +370,18 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
     s.savePath = common.save;
     s.haptics = &haptics;
     s.storeValues = storeValues;
-    s.windowSize = window.window->framebufferSize();
+    s.windowSize = (*window)->framebufferSize();
     auto session = GameSession::open(s);
     if (!session) {
-      std::fprintf(stderr, "game: %s\n", session.error.c_str());
+      std::fprintf(stderr, "game: %s\n", session.error().c_str());
       code = 1;
     } else {
-      auto renderer = eng::render::GameRenderer::create(window.window->flavor(), &session.session->log());
+      auto renderer = eng::render::GameRenderer::create((*window)->flavor(), &(*session)->log());
       if (!renderer) {
-        std::fprintf(stderr, "game: renderer: %s\n", renderer.error.c_str());
+        std::fprintf(stderr, "game: renderer: %s\n", renderer.error().c_str());
         code = 1;
       } else {
-        Desktop desktop(*window.window, *session.session, *renderer.renderer, haptics);
+        Desktop desktop(**window, **session, **renderer, haptics);
         if (!desktop.openScript(options.script))
           code = 2;
         else if (!options.screenshot.empty())

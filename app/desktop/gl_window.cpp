@@ -33,7 +33,7 @@ void requestContext(const WindowOptions& o, int multisamples) {
 }  // namespace
 
 GlWindow::CreateResult GlWindow::create(const WindowOptions& options) {
-  CreateResult result;
+  std::string error;
   const bool autoSamples = options.multisamples == kAutoMultisamples;
   const int wanted = autoSamples ? 4 : options.multisamples;
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -49,7 +49,7 @@ GlWindow::CreateResult GlWindow::create(const WindowOptions& options) {
                                   options.height, flags);
     if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-      result.error = SDL_GetError();
+      error = SDL_GetError();
       if (samples == 0) break;
       continue;
     }
@@ -58,13 +58,11 @@ GlWindow::CreateResult GlWindow::create(const WindowOptions& options) {
     break;
   }
   if (!w->context_) {
-    result.error = std::string(options.flavor == eng::render::GlFlavor::Es ? "GLES 3.0" : "OpenGL 3.3 core") +
-                   " context: " + result.error;
-    return result;
+    return eng::fail(std::string(options.flavor == eng::render::GlFlavor::Es ? "GLES 3.0" : "OpenGL 3.3 core") +
+                     " context: " + error);
   }
   w->setVsync(options.vsync);
-  result.window = std::move(w);
-  return result;
+  return w;
 }
 
 GlWindow::~GlWindow() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/math.h"
+#include "platform/base/result.h"
 #include "render/gl_flavor.h"
 
 namespace app {
@@ -25,11 +26,7 @@ struct WindowOptions {
 // SDL's video subsystem must be up.
 class GlWindow {
  public:
-  struct [[nodiscard]] CreateResult {
-    std::unique_ptr<GlWindow> window;
-    std::string error;
-    explicit operator bool() const { return window != nullptr; }
-  };
+  using CreateResult = eng::Result<std::unique_ptr<GlWindow>>;
   static CreateResult create(const WindowOptions& options);
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;

@@ -38,10 +38,10 @@ OpenGameResult HeadlessGame::open(const HeadlessOptions& options, const Register
   session.windowSize = eng::Vec2(kScreenWidth, kScreenHeight);
   auto opened = app::GameSession::open(session);
   if (!opened) {
-    out.error = opened.error;
+    out.error = opened.error();
     return out;
   }
-  g.session_ = std::move(opened.session);
+  g.session_ = std::move(*opened);
   // Lines logged while loading came before the first frame: at time 0 either way.
   g.events_.setClock(&g.session_->scene().clock());
   g.ui_ = &g.session_->scene().system<eng::UiSystem>();

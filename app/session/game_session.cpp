@@ -17,12 +17,9 @@
 namespace app {
 
 StoreValueParse parseStoreValue(std::string_view text) {
-  StoreValueParse out;
   const size_t eq = text.find('=');
-  if (eq == std::string_view::npos || eq == 0 || eq + 1 == text.size()) {
-    out.error = "expected KEY=VALUE: " + std::string(text);
-    return out;
-  }
+  if (eq == std::string_view::npos || eq == 0 || eq + 1 == text.size())
+    return eng::fail("expected KEY=VALUE: " + std::string(text));
   const std::string key(text.substr(0, eq));
   const std::string value(text.substr(eq + 1));
   const bool isFloat = value.find_first_of(".eE") != std::string::npos;
@@ -30,20 +27,14 @@ StoreValueParse parseStoreValue(std::string_view text) {
   errno = 0;
   if (isFloat) {
     const float f = std::strtof(value.c_str(), &end);
-    if (end != value.c_str() + value.size() || errno == ERANGE || !std::isfinite(f)) {
-      out.error = "not a number: " + value;
-      return out;
-    }
-    out.entry = eng::StoreEntry{key, f};
-  } else {
-    const long long i = std::strtoll(value.c_str(), &end, 10);
-    if (end != value.c_str() + value.size() || errno == ERANGE || i < INT32_MIN || i > INT32_MAX) {
-      out.error = "not a 32-bit integer: " + value;
-      return out;
-    }
-    out.entry = eng::StoreEntry{key, int32_t(i)};
+    if (end != value.c_str() + value.size() || errno == ERANGE || !std::isfinite(f))
+      return eng::fail("not a number: " + value);
+    return eng::StoreEntry{key, f};
   }
-  return out;
+  const long long i = std::strtoll(value.c_str(), &end, 10);
+  if (end != value.c_str() + value.size() || errno == ERANGE || i < INT32_MIN || i > INT32_MAX)
+    return eng::fail("not a 32-bit integer: " + value);
+  return eng::StoreEntry{key, int32_t(i)};
 }
 
 std::filesystem::path defaultScenePath() {
@@ -51,7 +42,6 @@ std::filesystem::path defaultScenePath() {
 }
 
 GameSession::OpenResult GameSession::open(const SessionOptions& options) {
-  OpenResult result;
   std::unique_ptr<GameSession> s(new GameSession());
   if (options.log) s->log_ = options.log;
   if (options.logToStandardError) s->log_->addSink(eng::Log::standardError(), options.standardErrorLevel);
@@ -69,25 +59,18 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
     }
     s->store_ = std::move(memory);
   } else if (!options.storeValues.empty()) {
-    result.error = "store values are for runs without a save file; the player's save is never changed so";
-    return result;
+    return eng::fail("store values are for runs without a save file; the player's save is never changed so");
   } else {
     eng::SavePathInputs inputs = eng::savePathInputsFromEnvironment();
     inputs.overridePath = options.savePath;
     auto path = eng::resolveSavePath(inputs);
-    if (!path) {
-      result.error = "save: " + path.error;
-      return result;
-    }
-    auto opened = eng::SqliteStore::open(path.path, *s->log_);
-    if (!opened) {
-      result.error = "save " + path.path.string() + ": " + opened.error;
-      return result;
-    }
-    if (opened.store->recoveredFromDamage())
-      s->log_->warn("the save could not be read (" + opened.store->damageReason() + "); it was kept as " +
-                   opened.store->keptAsidePath().string() + " and a new game begins");
-    s->store_ = std::move(opened.store);
+    if (!path) return eng::fail("save: " + path.error());
+    auto opened = eng::SqliteStore::open(*path, *s->log_);
+    if (!opened) return eng::fail("save " + path->string() + ": " + opened.error());
+    if ((*opened)->recoveredFromDamage())
+      s->log_->warn("the save could not be read (" + (*opened)->damageReason() + "); it was kept as " +
+                   (*opened)->keptAsidePath().string() + " and a new game begins");
+    s->store_ = std::move(*opened);
   }
   if (!options.os) s->ownOs_ = std::make_unique<eng::DesktopOs>(s->log_);
 
@@ -101,10 +84,8 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   if (options.windowSize) s->scene_->system<eng::UiSystem>().setWindowSize(*options.windowSize);
 
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(options.scenePath, ec)) {
-    result.error = "no scene file at " + options.scenePath.string();
-    return result;
-  }
+  if (!std::filesystem::is_regular_file(options.scenePath, ec))
+    return eng::fail("no scene file at " + options.scenePath.string());
   eng::SceneLoadOptions load;
   load.beforeBuild = [&](const eng::SceneSettings& settings) {
     // Before any behaviour wakes: the file's seed (unless one was given) and its gravity.
@@ -112,14 +93,10 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
     applySceneSettings(*s->scene_, settings);
   };
   auto loaded = eng::loadSceneFile(*s->scene_, options.scenePath.string(), load);
-  if (!loaded.ok()) {
-    result.error = "cannot load the scene:\n" + loaded.errorText();
-    return result;
-  }
+  if (!loaded) return eng::fail("cannot load the scene:\n" + eng::formatErrors(loaded.error()));
   s->sceneName_ = options.scenePath.filename().string();
   s->loop_ = std::make_unique<eng::FrameLoop>(*s->scene_);
-  result.session = std::move(s);
-  return result;
+  return s;
 }
 
 GameSession::~GameSession() {

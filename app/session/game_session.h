@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/type_registry.h"
 #include "platform/services/haptics.h"
@@ -45,10 +46,7 @@ struct SessionOptions {
   bool logToStandardError = true;
 };
 
-struct [[nodiscard]] StoreValueParse {
-  std::optional<eng::StoreEntry> entry;
-  std::string error;
-};
+using StoreValueParse = eng::Result<eng::StoreEntry>;
 // "Key=12" is an integer, "Key=0.5" (with a point or an exponent) a float.
 StoreValueParse parseStoreValue(std::string_view text);
 
@@ -59,11 +57,7 @@ std::filesystem::path defaultScenePath();
 // scene and its frame loop. Shared by the desktop shell and the headless runner.
 class GameSession {
  public:
-  struct [[nodiscard]] OpenResult {
-    std::unique_ptr<GameSession> session;
-    std::string error;
-    explicit operator bool() const { return session != nullptr; }
-  };
+  using OpenResult = eng::Result<std::unique_ptr<GameSession>>;
   // Opens the store and loads the scene file; a file that is missing or has errors is
   // an error, with every error of the file in the text.
   static OpenResult open(const SessionOptions& options);

@@ -8,13 +8,14 @@ namespace eng {
 
 int checkSceneFile(const std::string& path, const TypeRegistry& registry, std::ostream& out, std::ostream& err) {
   const SceneLoadResult result = checkScene(registry, path);
-  if (!result.ok()) {
-    err << result.errorText();
-    err << path << ": " << result.errors.size() << (result.errors.size() == 1 ? " error" : " errors") << "\n";
+  if (!result) {
+    const std::vector<LoadError>& errors = result.error();
+    err << formatErrors(errors);
+    err << path << ": " << errors.size() << (errors.size() == 1 ? " error" : " errors") << "\n";
     return 1;
   }
-  out << "ok: " << result.counts.objects << " objects, " << result.counts.components << " components, "
-      << result.counts.templates << " templates\n";
+  out << "ok: " << result->counts.objects << " objects, " << result->counts.components << " components, "
+      << result->counts.templates << " templates\n";
   return 0;
 }
 

@@ -18,7 +18,7 @@ constexpr size_t kMaxFileBytes = 64u << 20;
 
 SceneLoadResult run(const TypeRegistry& registry, Scene* target, std::string_view text, std::string_view fileName,
                     const SceneLoadOptions& options) {
-  SceneLoadResult result;
+  SceneLoad result;
   content::ErrorList errors{std::string(fileName)};
   content::ScenePlan plan = content::readScenePlan(text, registry, options.maxObjects, errors);
   result.settings = plan.settings;
@@ -41,8 +41,7 @@ SceneLoadResult run(const TypeRegistry& registry, Scene* target, std::string_vie
     Scene scratch(registry);
     (void)content::buildScenePlan(plan, scratch, nullptr, errors, /*wake=*/false);
   }
-  result.errors = errors.take();
-  if (!result.ok()) result.roots.clear();
+  if (!errors.empty()) return fail(errors.take());
   return result;
 }
 
@@ -72,9 +71,7 @@ bool readFile(const std::string& path, std::string& text, std::string& problem) 
 }
 
 SceneLoadResult unreadable(const std::string& path, std::string problem) {
-  SceneLoadResult result;
-  result.errors.push_back(LoadError{path, "", std::move(problem)});
-  return result;
+  return fail(std::vector<LoadError>{LoadError{path, "", std::move(problem)}});
 }
 
 }  // namespace

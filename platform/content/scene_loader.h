@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "platform/content/load_error.h"
 #include "platform/content/scene_settings.h"
 #include "platform/scene/handle.h"
@@ -32,16 +33,16 @@ struct SceneLoadCounts {
   size_t templates = 0;   // template definitions in the file
 };
 
-// What loading or checking a scene file gave. On any error nothing was added to the scene.
-struct [[nodiscard]] SceneLoadResult {
-  std::vector<LoadError> errors;  // in the order found, each reported once
+// What loading or checking a sound scene file gave.
+struct SceneLoad {
   SceneSettings settings;
   SceneLoadCounts counts;
-  std::vector<ObjectRef> roots;  // the file's top-level objects, in file order (empty on errors)
-
-  bool ok() const { return errors.empty(); }
-  std::string errorText() const { return formatErrors(errors); }
+  std::vector<ObjectRef> roots;  // the file's top-level objects, in file order (none when checking)
 };
+
+// Every error of a file, in the order found, each reported once. On any error nothing was
+// added to the scene; formatErrors() gives them as text.
+using SceneLoadResult = Result<SceneLoad, std::vector<LoadError>>;
 
 // Validates the whole file first; only a file without errors is built into the scene,
 // inside beginLoading()/finishLoading(), so that every active behaviour gets awake and

@@ -36,7 +36,7 @@ GameObject* ObjectRef::get() const { return scene_ ? scene_->object(id_) : nullp
 
 GameObject* ObjectRef::operator->() const {
   GameObject* o = get();
-  assert(o && "empty object reference");
+  ENG_ASSERT(o, "used an empty object reference: check it, or its target was destroyed");
   return o;
 }
 

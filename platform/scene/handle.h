@@ -1,7 +1,8 @@
 #pragma once
-#include <cassert>
 #include <cstdint>
 #include <limits>
+
+#include "platform/base/assert.h"
 
 namespace eng {
 
@@ -62,13 +63,17 @@ class Ref {
  public:
   Ref() = default;
   Ref(T* c) : base_(c) {}  // NOLINT: implicit from a live component
-  explicit Ref(ComponentRef base) : base_(base) {}
+  // A reference to a component that is not a T reads as empty. Checked once: the
+  // generation keeps `base` on that same component, or on nothing.
+  explicit Ref(ComponentRef base) {
+    if (Component* c = base.get(); c && dynamic_cast<T*>(c)) base_ = base;
+  }
 
   T* get() const { return static_cast<T*>(base_.get()); }
   explicit operator bool() const { return get() != nullptr; }
   T* operator->() const {
     T* p = get();
-    assert(p && "empty component reference");
+    ENG_ASSERT(p, "used an empty component reference: check it, or its target was destroyed");
     return p;
   }
   T& operator*() const { return *operator->(); }

@@ -65,17 +65,17 @@ KeepAsideResult keepAside(const fs::path& file, std::time_t now) {
     if (!candidateIsFree(candidate)) continue;
     std::error_code ec = moveNoReplace(file, candidate);
     if (ec == std::errc::file_exists) continue;  // taken in the meantime
-    if (ec) return {{}, "could not move " + file.string() + " to " + candidate.string() + ": " + ec.message()};
+    if (ec) return fail("could not move " + file.string() + " to " + candidate.string() + ": " + ec.message());
     for (const char* side : kSideFiles) {
       fs::path from = withSuffix(file, side);
       if (!pathExists(from)) continue;
       if (auto sideEc = moveNoReplace(from, withSuffix(candidate, side)))
-        return {candidate, "moved " + file.string() + " to " + candidate.string() + " but could not move " +
-                               from.string() + ": " + sideEc.message()};
+        return fail("moved " + file.string() + " to " + candidate.string() + " but could not move " +
+                    from.string() + ": " + sideEc.message());
     }
-    return {candidate, {}};
+    return candidate;
   }
-  return {{}, "no free name to keep " + file.string() + " aside"};
+  return fail("no free name to keep " + file.string() + " aside");
 }
 
 }  // namespace eng

@@ -3,13 +3,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/result.h"
+
 namespace eng {
 
-struct [[nodiscard]] KeepAsideResult {
-  std::filesystem::path keptAs;  // where the file now is
-  std::string error;             // empty on success; then the original path is free
-  explicit operator bool() const { return error.empty(); }
-};
+// Where the file now is; on success the original path is free.
+using KeepAsideResult = Result<std::filesystem::path>;
 
 // Moves a save file that cannot be used out of the way, together with its SQLite side
 // files (-wal, -shm, -journal), to "<name>.damaged-YYYYMMDD-HHMMSS" (UTC of `now`), or

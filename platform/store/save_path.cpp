@@ -35,21 +35,21 @@ SavePathResult resolveSavePath(const SavePathInputs& inputs) {
     else if (!inputs.home.empty())
       dataHome = fs::path(inputs.home) / ".local" / "share";
     else
-      return {{}, "no save folder: neither XDG_DATA_HOME nor HOME is set"};
+      return fail("no save folder: neither XDG_DATA_HOME nor HOME is set");
     if (inputs.appFolder.empty() || fs::path(inputs.appFolder).has_parent_path())
-      return {{}, "bad app folder name '" + inputs.appFolder + "'"};
+      return fail("bad app folder name '" + inputs.appFolder + "'");
     file = dataHome / inputs.appFolder / kSaveFileName;
     appFolder = true;
   }
 
   fs::path folder = file.parent_path();
-  if (folder.empty()) return {file, {}};  // a bare file name: the working folder
+  if (folder.empty()) return file;  // a bare file name: the working folder
   std::error_code ec;
   bool created = fs::create_directories(folder, ec);
-  if (ec) return {{}, "cannot create the save folder " + folder.string() + ": " + ec.message()};
-  if (!fs::is_directory(folder, ec)) return {{}, "the save folder " + folder.string() + " is not a folder"};
+  if (ec) return fail("cannot create the save folder " + folder.string() + ": " + ec.message());
+  if (!fs::is_directory(folder, ec)) return fail("the save folder " + folder.string() + " is not a folder");
   if (created && appFolder) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-  return {file, {}};
+  return file;
 }
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/result.h"
+
 namespace eng {
 
 inline constexpr std::string_view kAppFolderName = "idle-grove";
@@ -17,11 +19,8 @@ struct SavePathInputs {
   std::string appFolder = std::string(kAppFolderName);
 };
 
-struct [[nodiscard]] SavePathResult {
-  std::filesystem::path path;
-  std::string error;  // empty on success
-  explicit operator bool() const { return error.empty(); }
-};
+// The save file's path, or why there is no usable folder for it.
+using SavePathResult = Result<std::filesystem::path>;
 
 SavePathInputs savePathInputsFromEnvironment();
 

@@ -233,29 +233,29 @@ SqliteStoreResult SqliteStore::open(const fs::path& path, Log& log, const Sqlite
   Problem problem = SqliteStoreOpener::tryOpen(path, log, options, store);
   if (!problem) {
     log.info("save " + path.string() + ": " + std::to_string(store->slots_.size()) + " keys");
-    return {std::move(store), {}};
+    return store;
   }
   if ((problem.rc & 0xff) == SQLITE_BUSY)
-    return {nullptr, "the save " + path.string() + " is in use by another running copy of the game"};
+    return fail("the save " + path.string() + " is in use by another running copy of the game");
   if (!existed || problem.fileIsFine || isTransient(problem.rc))
-    return {nullptr, "cannot use the save " + path.string() + ": " + problem.message};
+    return fail("cannot use the save " + path.string() + ": " + problem.message);
 
   std::time_t now = options.wallClock ? options.wallClock() : std::time(nullptr);
   KeepAsideResult aside = keepAside(path, now);
   if (!aside) {
     std::string message = "the save " + path.string() + " could not be used (" + problem.message + "), and " +
-                          aside.error;
+                          aside.error();
     log.error(message);
-    return {nullptr, message};
+    return fail(message);
   }
   log.error("the save " + path.string() + " could not be used (" + problem.message + "); kept it as " +
-            aside.keptAs.string() + " and started a new save");
+            aside->string() + " and started a new save");
 
   Problem fresh = SqliteStoreOpener::tryOpen(path, log, options, store);
-  if (fresh) return {nullptr, "cannot start a new save at " + path.string() + ": " + fresh.message};
-  store->keptAsidePath_ = aside.keptAs;
+  if (fresh) return fail("cannot start a new save at " + path.string() + ": " + fresh.message);
+  store->keptAsidePath_ = *aside;
   store->damageReason_ = problem.message;
-  return {std::move(store), {}};
+  return store;
 }
 
 SqliteStore::SqliteStore(fs::path path, Log& log, sqlite3* db) : path_(std::move(path)), log_(log), db_(db) {}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/result.h"
 #include "platform/services/log.h"
 #include "platform/store/settings_store.h"
 
@@ -24,11 +25,8 @@ struct SqliteStoreOptions {
   std::function<std::time_t()> wallClock;
 };
 
-struct [[nodiscard]] SqliteStoreResult {
-  std::unique_ptr<SqliteStore> store;  // empty when no save could be used at all
-  std::string error;
-  explicit operator bool() const { return store != nullptr; }
-};
+// The open store, or why no save could be used at all.
+using SqliteStoreResult = Result<std::unique_ptr<SqliteStore>>;
 
 // The settings store on one SQLite file. Everything is read into memory on open; a write
 // changes memory and marks the key dirty; commitFrame() writes the dirty keys in one

@@ -19,9 +19,9 @@ class WorldTemplatesTest : public WorldFixture {
   WorldTemplatesTest() {
     const eng::SceneLoadResult r =
         eng::loadSceneFile(scene_, std::string(GAME_SOURCE_DIR) + "/assets/scenes/main.json");
-    EXPECT_TRUE(r.ok()) << r.errorText();
+    EXPECT_TRUE(r) << formatErrors(r.error());
     if (GameObject* player = scene_.findByPath("Player")) player->setActive(false);
-    physics().setGravity(r.settings.gravity);
+    physics().setGravity(r->settings.gravity);
     GameObject* ground = scene_.createObject("Ground");
     ground->setPosition(Vec3(0, -0.5f, 0));
     ground->addComponent<eng::BoxCollider>()->setSize(Vec3(200, 1, 200));

@@ -102,13 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SceneLoadOptions options;
   options.maxObjects = 2000;  // keeps each input fast; the limit itself is part of what is fuzzed
   SceneLoadResult result = loadSceneText(scene, text, "fuzz.json", options);
-  if (!result.ok()) {
+  if (!result) {
     if (scene.objectCount() != 0) __builtin_trap();  // a bad file must leave nothing behind
-    for (auto& e : result.errors) (void)e.toString();
+    for (auto& e : result.error()) (void)e.toString();
     return 0;
   }
-  scene.random().reseed(result.settings.seed);
-  for (const ObjectRef& root : result.roots)
+  scene.random().reseed(result->settings.seed);
+  for (const ObjectRef& root : result->roots)
     if (GameObject* o = root.get()) {
       (void)objectToJson(*o);
       for (auto& c : o->components()) (void)componentToJson(*c);

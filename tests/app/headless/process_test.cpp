@@ -100,11 +100,11 @@ class Child {
 std::unique_ptr<eng::SqliteStore> reopen(const fs::path& save) {
   eng::Log log;
   auto opened = eng::SqliteStore::open(save, log);
-  EXPECT_TRUE(opened) << opened.error;
+  EXPECT_TRUE(opened) << opened.error();
   if (opened) {
-    EXPECT_FALSE(opened.store->recoveredFromDamage()) << opened.store->damageReason();
+    EXPECT_FALSE((*opened)->recoveredFromDamage()) << (*opened)->damageReason();
   }
-  return std::move(opened.store);
+  return opened ? std::move(*opened) : nullptr;
 }
 
 TEST(RunnerProcess, StandardOutputCarriesOnlyTheProtocol) {

@@ -28,8 +28,8 @@ class SessionTest : public ::testing::Test {
   int32_t savedInt(std::string_view key) {
     eng::Log log;
     auto store = eng::SqliteStore::open(dir / "save.db", log);
-    EXPECT_TRUE(store) << store.error;
-    return store ? store.store->getInt(key, -1) : -1;
+    EXPECT_TRUE(store) << store.error();
+    return store ? (*store)->getInt(key, -1) : -1;
   }
 
   ScratchDir dir;

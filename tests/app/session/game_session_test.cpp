@@ -51,41 +51,41 @@ TEST(StoreValueParse, ReadsIntegersAndFloats) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const auto parsed = app::parseStoreValue(c.text);
-    ASSERT_EQ(parsed.entry.has_value(), c.ok) << parsed.error;
+    ASSERT_EQ(bool(parsed), c.ok) << (parsed ? std::string() : parsed.error());
     if (!c.ok) {
-      EXPECT_FALSE(parsed.error.empty());
+      EXPECT_FALSE(parsed.error().empty());
       continue;
     }
     if (c.isFloat)
-      EXPECT_FLOAT_EQ(std::get<float>(parsed.entry->value), float(c.value));
+      EXPECT_FLOAT_EQ(std::get<float>(parsed->value), float(c.value));
     else
-      EXPECT_EQ(std::get<int32_t>(parsed.entry->value), int32_t(c.value));
+      EXPECT_EQ(std::get<int32_t>(parsed->value), int32_t(c.value));
   }
 }
 
 TEST(GameSession, OpensTheMainSceneWithItsCameraAndWorker) {
   auto opened = GameSession::open(memoryRun());
-  ASSERT_TRUE(opened) << opened.error;
-  eng::Scene& scene = opened.session->scene();
+  ASSERT_TRUE(opened) << opened.error();
+  eng::Scene& scene = (*opened)->scene();
   ASSERT_NE(scene.findWithTag("CameraTransform"), nullptr);
   EXPECT_NE(scene.findWithTag("CameraTransform")->getComponentInChildren<eng::Camera>(), nullptr);
   EXPECT_NE(scene.findWithTag("Player"), nullptr);
-  EXPECT_EQ(opened.session->sceneName(), "main.json");
+  EXPECT_EQ((*opened)->sceneName(), "main.json");
 }
 
 TEST(GameSession, AMissingOrBrokenSceneFileIsAnError) {
   SessionOptions o = memoryRun();
   o.scenePath = "/nonexistent/scene.json";
   auto missing = GameSession::open(o);
-  EXPECT_FALSE(missing);
-  EXPECT_NE(missing.error.find("/nonexistent/scene.json"), std::string::npos) << missing.error;
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("/nonexistent/scene.json"), std::string::npos) << missing.error();
 }
 
 TEST(GameSession, StartsTheMemoryStoreWithTheGivenValues) {
   auto opened = GameSession::open(memoryRun({{"ConsentAccept", int32_t(1)}, {"Volume", 0.25f}}));
-  ASSERT_TRUE(opened) << opened.error;
-  EXPECT_EQ(opened.session->store().getInt("ConsentAccept"), 1);
-  EXPECT_FLOAT_EQ(opened.session->store().getFloat("Volume"), 0.25f);
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_EQ((*opened)->store().getInt("ConsentAccept"), 1);
+  EXPECT_FLOAT_EQ((*opened)->store().getFloat("Volume"), 0.25f);
 }
 
 TEST(GameSession, NeverSeedsThePlayersSave) {
@@ -93,14 +93,14 @@ TEST(GameSession, NeverSeedsThePlayersSave) {
   o.saveMode = SaveMode::File;
   o.savePath = "/nonexistent/never-created/save.db";
   auto opened = GameSession::open(o);
-  EXPECT_FALSE(opened);
-  EXPECT_NE(opened.error.find("save"), std::string::npos);
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.error().find("save"), std::string::npos);
 }
 
 TEST(GameSession, PauseAndResumeReachTheSceneAndCommitTheStore) {
   auto opened = GameSession::open(memoryRun());
-  ASSERT_TRUE(opened) << opened.error;
-  GameSession& s = *opened.session;
+  ASSERT_TRUE(opened) << opened.error();
+  GameSession& s = **opened;
   auto* listener = s.scene().createObject("Listener")->addComponent<PauseListener>();
   auto& store = dynamic_cast<eng::MemoryStore&>(s.store());
   const int before = store.commits();
@@ -115,9 +115,9 @@ TEST(GameSession, CanvasesFitTheWindowGivenBeforeLoading) {
   SessionOptions o = memoryRun();
   o.windowSize = eng::Vec2(540, 1200);  // taller than the reference: the canvas grows upward
   auto opened = GameSession::open(o);
-  ASSERT_TRUE(opened) << opened.error;
+  ASSERT_TRUE(opened) << opened.error();
   const eng::Canvas* canvas = nullptr;
-  for (auto* root : opened.session->scene().roots())
+  for (auto* root : (*opened)->scene().roots())
     if (auto* c = root->getComponent<eng::Canvas>()) canvas = c;
   ASSERT_NE(canvas, nullptr);
   EXPECT_FLOAT_EQ(canvas->scale(), 0.5f);

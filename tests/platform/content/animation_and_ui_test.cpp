@@ -39,7 +39,7 @@ TEST(LoadAnimation, ControllersGoToTheLibraryAndTheirEventsCallTheBehaviours) {
   test::journal() = &j;
   Scene scene(test::registry());
   SceneLoadResult r = loadSceneText(scene, kAnimatedScene, "anim.json");
-  ASSERT_TRUE(r.ok()) << r.errorText();
+  ASSERT_TRUE(r) << formatErrors(r.error());
   auto* library = scene.findSystem<AnimationLibrary>();
   ASSERT_NE(library, nullptr);
   auto controller = library->find("Swing");
@@ -67,13 +67,13 @@ TEST(LoadAnimation, ControllersGoToTheLibraryAndTheirEventsCallTheBehaviours) {
 
 TEST(LoadAnimation, ControllersOfAnEarlierFileCountAsKnown) {
   Scene scene(test::registry());
-  ASSERT_TRUE(loadSceneText(scene, kAnimatedScene, "anim.json").ok());
+  ASSERT_TRUE(loadSceneText(scene, kAnimatedScene, "anim.json"));
   const char* later = R"({"objects": [{"name": "Other", "components": [
       {"type": "Probe"}, {"type": "Animator", "fields": {"controller": "Swing"}}]}]})";
   SceneLoadResult r = loadSceneText(scene, later, "later.json");
-  EXPECT_TRUE(r.ok()) << r.errorText();
+  EXPECT_TRUE(r) << formatErrors(r.error());
   // Checking a file alone has no earlier files to lean on.
-  EXPECT_FALSE(checkSceneText(test::registry(), later, "later.json").ok());
+  EXPECT_FALSE(checkSceneText(test::registry(), later, "later.json"));
 }
 
 TEST(LoadUi, ButtonBindingLoadsAndClicksTheMethod) {
@@ -88,7 +88,7 @@ TEST(LoadUi, ButtonBindingLoadsAndClicksTheMethod) {
         {"type": "UiImage", "fields": {"color": "#ffffff"}},
         {"type": "UiButton", "fields": {"target": {"ref": "gc"}, "component": "Probe", "method": "Ping"}}]}]}]})";
   SceneLoadResult r = loadSceneText(scene, text, "ui.json");
-  ASSERT_TRUE(r.ok()) << r.errorText();
+  ASSERT_TRUE(r) << formatErrors(r.error());
   auto* button = scene.findByPath("Canvas/Accept")->getComponent<UiButton>();
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->bindingError(), "");

@@ -151,7 +151,7 @@ std::vector<BadCase> cases() {
 }
 
 bool hasError(const SceneLoadResult& r, const BadCase& c) {
-  for (auto& e : r.errors)
+  for (auto& e : r.error())
     if ((c.path == "*" || e.path == c.path) && e.message.find(c.fragment) != std::string::npos) return true;
   return false;
 }
@@ -167,11 +167,10 @@ TEST(BadFiles, EachKindOfMistakeNamesItsPathAndLeavesTheSceneEmpty) {
     SceneLoadOptions options;
     options.maxObjects = 5000;
     SceneLoadResult r = loadSceneText(scene, c.text, "bad.json", options);
-    EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(hasError(r, c)) << "want " << c.path << ": " << c.fragment << "\ngot:\n" << r.errorText();
-    for (auto& e : r.errors) EXPECT_EQ(e.file, "bad.json");
-    EXPECT_EQ(scene.objectCount(), 0u);
-    EXPECT_TRUE(r.roots.empty());
+    ASSERT_FALSE(r) << "loaded: " << c.path << ": " << c.fragment;
+    EXPECT_TRUE(hasError(r, c)) << "want " << c.path << ": " << c.fragment << "\ngot:\n" << formatErrors(r.error());
+    for (auto& e : r.error()) EXPECT_EQ(e.file, "bad.json");
+    EXPECT_EQ(scene.objectCount(), 0u);  // and a failed load has no roots to hand out
     EXPECT_TRUE(j.empty());
     test::journal() = nullptr;
   }
@@ -188,8 +187,9 @@ TEST(BadFiles, EveryErrorIsReportedOnceInFileOrder) {
     ]})";
   Scene scene(test::registry());
   SceneLoadResult r = loadSceneText(scene, text, "many.json");
+  ASSERT_FALSE(r);
   std::vector<std::string> got;
-  for (auto& e : r.errors) got.push_back(e.toString());
+  for (auto& e : r.error()) got.push_back(e.toString());
   EXPECT_EQ(got, (std::vector<std::string>{
                      "many.json: /templates/Rock/components/0/fields/hits: expected an integer, got a string",
                      "many.json: /objects/0/components/0/type: unknown component type \"Wizard\"",
@@ -200,8 +200,9 @@ TEST(BadFiles, EveryErrorIsReportedOnceInFileOrder) {
 
   // A key given twice does not hide the mistakes after it.
   r = loadSceneText(scene, R"({"objects": [{"name": "A", "name": "B", "components": [{"type": "Wizard"}]}]})", "twice.json");
+  ASSERT_FALSE(r);
   got.clear();
-  for (auto& e : r.errors) got.push_back(e.toString());
+  for (auto& e : r.error()) got.push_back(e.toString());
   EXPECT_EQ(got, (std::vector<std::string>{
                      "twice.json: /objects/0: the key \"name\" is given twice",
                      "twice.json: /objects/0/components/0/type: unknown component type \"Wizard\"",
@@ -217,7 +218,8 @@ TEST(BadFiles, AFieldRefusedWhileBuildingTakesEverythingOutAgain) {
     {"name": "P", "components": [{"type": "Probe", "fields": {"label": "p"}}]},
     {"name": "Icon", "components": [{"type": "UiImage", "fields": {"icon": "hart"}}]}]})";
   SceneLoadResult r = loadSceneText(scene, text, "late.json");
-  ASSERT_EQ(r.errors.size(), 1u);
+  ASSERT_FALSE(r);
+  ASSERT_EQ(r.error().size(), 1u);
   EXPECT_EQ(scene.objectCount(), 1u);
   EXPECT_EQ(scene.roots().front(), before);
   EXPECT_TRUE(j.empty());
@@ -227,7 +229,8 @@ TEST(BadFiles, AFieldRefusedWhileBuildingTakesEverythingOutAgain) {
 TEST(BadFiles, UnreadableFileIsAnError) {
   Scene scene(test::registry());
   SceneLoadResult r = loadSceneFile(scene, test::fixture("does_not_exist.json"));
-  ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_EQ(r.errors[0].path, "");
-  EXPECT_NE(r.errors[0].message.find("cannot open"), std::string::npos);
+  ASSERT_FALSE(r);
+  ASSERT_EQ(r.error().size(), 1u);
+  EXPECT_EQ(r.error()[0].path, "");
+  EXPECT_NE(r.error()[0].message.find("cannot open"), std::string::npos);
 }

@@ -20,13 +20,13 @@ TEST(BeforeBuild, GetsTheSettingsBeforeAnythingIsBuiltAndOnlyForASoundFile) {
   };
   const char* sound = R"({"settings": {"seed": 99}, "objects": [{"name": "A", "components": [{"type": "Probe"}]}]})";
   SceneLoadResult r = loadSceneText(scene, sound, "sound.json", options);
-  ASSERT_TRUE(r.ok()) << r.errorText();
+  ASSERT_TRUE(r) << formatErrors(r.error());
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(j.empty());
 
   const char* broken = R"({"settings": {"seed": 99}, "objects": [{"name": "B", "components": [{"type": "Nope"}]}]})";
   SceneLoadResult bad = loadSceneText(scene, broken, "broken.json", options);
-  EXPECT_FALSE(bad.ok());
+  EXPECT_FALSE(bad);
   EXPECT_EQ(calls, 1);
   test::journal() = nullptr;
 }

@@ -43,6 +43,7 @@ TEST(CheckScene, CatchesWhatOnlyBuildingFinds) {
   SceneLoadResult r = checkSceneText(test::registry(),
                                      R"({"objects": [{"components": [{"type": "UiImage", "fields": {"icon": "hart"}}]}]})",
                                      "icon.json");
-  ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_EQ(r.errors[0].path, "/objects/0/components/0/fields/icon");
+  ASSERT_FALSE(r);
+  ASSERT_EQ(r.error().size(), 1u);
+  EXPECT_EQ(r.error()[0].path, "/objects/0/components/0/fields/icon");
 }

@@ -12,7 +12,7 @@ using test::Everything;
 TEST(FieldJson, FieldsReadBackInTheFileForms) {
   Scene scene(test::registry());
   SceneLoadResult r = loadSceneFile(scene, test::fixture("every_field.json"));
-  ASSERT_TRUE(r.ok()) << r.errorText();
+  ASSERT_TRUE(r) << formatErrors(r.error());
   const auto* e = scene.find("Hub")->getComponent<Everything>();
   struct Case {
     const char* field;

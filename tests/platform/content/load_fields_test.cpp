@@ -18,14 +18,14 @@ void expectSameRotation(Quat a, Quat b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 
 TEST(LoadFields, EveryFieldKindTransformAndSettings) {
   Scene scene(test::registry());
   SceneLoadResult r = loadSceneFile(scene, test::fixture("every_field.json"));
-  ASSERT_TRUE(r.ok()) << r.errorText();
-  EXPECT_EQ(r.settings.seed, 12345678901u);
-  EXPECT_EQ(r.settings.gravity, Vec3(0, -20, 0));
-  EXPECT_EQ(r.counts.objects, 3u);
-  EXPECT_EQ(r.counts.components, 7u);
-  ASSERT_EQ(r.roots.size(), 2u);
+  ASSERT_TRUE(r) << formatErrors(r.error());
+  EXPECT_EQ(r->settings.seed, 12345678901u);
+  EXPECT_EQ(r->settings.gravity, Vec3(0, -20, 0));
+  EXPECT_EQ(r->counts.objects, 3u);
+  EXPECT_EQ(r->counts.components, 7u);
+  ASSERT_EQ(r->roots.size(), 2u);
 
-  GameObject* hub = r.roots[0].get();
+  GameObject* hub = r->roots[0].get();
   ASSERT_NE(hub, nullptr);
   EXPECT_EQ(hub->name(), "Hub");
   EXPECT_EQ(hub->tag(), "GameController");
@@ -37,7 +37,7 @@ TEST(LoadFields, EveryFieldKindTransformAndSettings) {
   EXPECT_FALSE(leaf->activeSelf());
   EXPECT_EQ(leaf->localScale(), Vec3(1, 2, 3));
   expectSameRotation(leaf->localRotation(), glm::angleAxis(kPi / 2, Vec3(0, 1, 0)));
-  EXPECT_EQ(r.roots[1]->name(), "Second");
+  EXPECT_EQ(r->roots[1]->name(), "Second");
 
   auto* e = hub->getComponent<Everything>();
   ASSERT_NE(e, nullptr);
@@ -76,7 +76,7 @@ TEST(LoadFields, EveryFieldKindTransformAndSettings) {
   EXPECT_EQ(e->scaled(), 6.0f);  // through the property's setter
   EXPECT_EQ(leafProbes[1]->hits, 4);
 
-  GameObject* second = r.roots[1].get();
+  GameObject* second = r->roots[1].get();
   auto* box = second->getComponent<BoxCollider>();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(e->Wall.get(), box);  // a BoxCollider registered as a Collider
@@ -109,7 +109,7 @@ TEST(LoadFields, BehavioursWakeOnlyOnceTheWholeFileIsInPlace) {
     {"name": "Hidden", "active": false, "components": [{"type": "Probe", "fields": {"label": "hidden"}}]}
   ]})";
   SceneLoadResult r = loadSceneText(scene, text, "wake.json");
-  ASSERT_TRUE(r.ok()) << r.errorText();
+  ASSERT_TRUE(r) << formatErrors(r.error());
   // Labels were set before any hook ran; the disabled one only woke, the hidden one not at all.
   EXPECT_EQ(j, (test::Journal{"a:awake", "b:awake", "off:awake", "a:enable", "b:enable"}));
   scene.runPendingStarts();
@@ -123,8 +123,8 @@ TEST(LoadFields, LoadsUnderAParentAndBesideWhatIsThere) {
   SceneLoadOptions options;
   options.parent = level;
   SceneLoadResult r = loadSceneText(scene, R"({"objects": [{"name": "X"}, {"name": "Y"}]})", "part.json", options);
-  ASSERT_TRUE(r.ok()) << r.errorText();
+  ASSERT_TRUE(r) << formatErrors(r.error());
   ASSERT_EQ(level->childCount(), 2u);
   EXPECT_EQ(level->child(1)->name(), "Y");
-  EXPECT_EQ(scene.findByPath("Level/X"), r.roots[0].get());
+  EXPECT_EQ(scene.findByPath("Level/X"), r->roots[0].get());
 }

@@ -14,8 +14,7 @@ namespace {
 
 struct Loaded {
   Scene scene{test::registry()};
-  SceneLoadResult result;
-  Loaded() { result = loadSceneFile(scene, test::fixture("tree_templates.json")); }
+  SceneLoadResult result = loadSceneFile(scene, test::fixture("tree_templates.json"));
 };
 
 // The tree's own layout, whichever instance: 30 children, parts by index, inner references inside.
@@ -43,10 +42,10 @@ void expectTreeLayout(GameObject* tree) {
 
 TEST(Templates, InstancesAreWholeCopiesWithTheirOwnInnerReferences) {
   Loaded l;
-  ASSERT_TRUE(l.result.ok()) << l.result.errorText();
+  ASSERT_TRUE(l.result) << formatErrors(l.result.error());
   // Player, holder + template copy, two trees, the grove with two trees: 1 + 1 + 5 * 56 + 1 objects.
-  EXPECT_EQ(l.result.counts.templates, 3u);
-  EXPECT_EQ(l.result.counts.objects, 1u + 1u + 5u * 56u + 1u);
+  EXPECT_EQ(l.result->counts.templates, 3u);
+  EXPECT_EQ(l.result->counts.objects, 1u + 1u + 5u * 56u + 1u);
 
   GameObject* player = l.scene.find("Player");
   GameObject* t1 = l.scene.find("Tree (1)");
@@ -65,7 +64,7 @@ TEST(Templates, InstancesAreWholeCopiesWithTheirOwnInnerReferences) {
 
 TEST(Templates, OverridesChangeOnlyTheirInstance) {
   Loaded l;
-  ASSERT_TRUE(l.result.ok()) << l.result.errorText();
+  ASSERT_TRUE(l.result) << formatErrors(l.result.error());
   GameObject* t1 = l.scene.find("Tree (1)");
   GameObject* t2 = l.scene.find("Tree (2)");
 
@@ -122,7 +121,7 @@ TEST(Templates, HolderStaysInactiveAndItsTemplatesCloneActive) {
   test::journal() = &j;
   {
     Loaded l;
-    ASSERT_TRUE(l.result.ok()) << l.result.errorText();
+    ASSERT_TRUE(l.result) << formatErrors(l.result.error());
     GameObject* holder = l.scene.find("Templates", /*includeInactive=*/true);
     ASSERT_NE(holder, nullptr);
     EXPECT_FALSE(holder->activeSelf());
@@ -150,7 +149,7 @@ TEST(Templates, HolderStaysInactiveAndItsTemplatesCloneActive) {
 
 TEST(Templates, CloneOfALoadedObjectPointsInsideTheCopy) {
   Loaded l;
-  ASSERT_TRUE(l.result.ok()) << l.result.errorText();
+  ASSERT_TRUE(l.result) << formatErrors(l.result.error());
   GameObject* t1 = l.scene.find("Tree (1)");
   GameObject* player = l.scene.find("Player");
   GameObject* copy = l.scene.clone(*t1, nullptr);

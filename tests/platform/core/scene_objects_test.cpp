@@ -117,6 +117,22 @@ TEST(SceneObjects, HandlesReadEmptyAfterDeferredDestroy) {
   EXPECT_TRUE(fresh->ref());
 }
 
+TEST(SceneObjects, TypedRefOverAnUntypedOneChecksTheType) {
+  Scene scene(test::registry());
+  GameObject* o = scene.createObject("Both");
+  auto* rec = o->addComponent<test::Recorder>();
+  auto* linker = o->addComponent<test::Linker>();
+
+  Ref<test::Recorder> wrong(ComponentRef{linker});
+  EXPECT_FALSE(wrong);
+  EXPECT_EQ(wrong.get(), nullptr);
+
+  Ref<test::Recorder> right(ComponentRef{rec});
+  EXPECT_EQ(right.get(), rec);
+  Ref<eng::Behaviour> base(ComponentRef{linker});  // a base class of the target is its type too
+  EXPECT_EQ(base.get(), linker);
+}
+
 TEST(SceneObjects, ActiveInHierarchyFollowsParents) {
   Scene scene(test::registry());
   GameObject* a = scene.createObject("A");

@@ -33,12 +33,12 @@ TEST(SavePath, ChoosesTheFolderByTheUsualRules) {
     SCOPED_TRACE(c.what);
     SavePathResult result = resolveSavePath(c.inputs);
     if (c.expected.empty()) {
-      EXPECT_FALSE(result) << result.path;
-      EXPECT_FALSE(result.error.empty());
+      EXPECT_FALSE(result) << *result;
+      EXPECT_FALSE(result.error().empty());
       continue;
     }
-    ASSERT_TRUE(result) << result.error;
-    EXPECT_EQ(result.path, c.expected);
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(*result, c.expected);
     EXPECT_TRUE(fs::is_directory(c.expected.parent_path()));
     EXPECT_FALSE(fs::exists(c.expected)) << "only the folder is made";
   }
@@ -47,14 +47,14 @@ TEST(SavePath, ChoosesTheFolderByTheUsualRules) {
 TEST(SavePath, ANewAppFolderIsPrivateAndAnOldOneIsLeftAsItIs) {
   test::ScratchDir dir;
   auto first = resolveSavePath({{}, (dir / "xdg").string(), ""});
-  ASSERT_TRUE(first) << first.error;
-  EXPECT_EQ(fs::status(first.path.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+  ASSERT_TRUE(first) << first.error();
+  EXPECT_EQ(fs::status(first->parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
 
-  fs::permissions(first.path.parent_path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  fs::permissions(first->parent_path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
   auto second = resolveSavePath({{}, (dir / "xdg").string(), ""});
-  ASSERT_TRUE(second) << second.error;
-  EXPECT_EQ(second.path, first.path);
-  EXPECT_EQ(fs::status(second.path.parent_path()).permissions() & fs::perms::all,
+  ASSERT_TRUE(second) << second.error();
+  EXPECT_EQ(*second, *first);
+  EXPECT_EQ(fs::status(second->parent_path()).permissions() & fs::perms::all,
             fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 
@@ -63,8 +63,8 @@ TEST(SavePath, AFileInTheWayOfTheFolderIsAnError) {
   fs::create_directories(dir / "home/.local");
   test::writeBytes(dir / "home/.local/share", "not a folder");
   auto result = resolveSavePath({{}, "", (dir / "home").string()});
-  EXPECT_FALSE(result);
-  EXPECT_NE(result.error.find("share"), std::string::npos) << result.error;
+  ASSERT_FALSE(result);
+  EXPECT_NE(result.error().find("share"), std::string::npos) << result.error();
 }
 
 TEST(SavePath, ReadsTheProcessEnvironment) {

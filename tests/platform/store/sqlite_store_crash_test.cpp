@@ -84,7 +84,7 @@ int playFramesUntilKilled(const fs::path& file, int reportFd) {
   Log quiet;
   auto opened = SqliteStore::open(file, quiet);
   if (!opened) return 2;
-  SqliteStore& store = *opened.store;
+  SqliteStore& store = **opened;
   for (int32_t frame = store.getInt("frame") + 1;; ++frame) {
     store.setInt("frame", frame);
     store.setInt("frame_x7", frame * kConsistencyFactor);
@@ -116,8 +116,8 @@ TEST(SqliteStoreCrash, EveryReportedFrameSurvivesSigkill) {
 
     Log log;
     auto opened = SqliteStore::open(file, log);
-    ASSERT_TRUE(opened) << opened.error;
-    SqliteStore& store = *opened.store;
+    ASSERT_TRUE(opened) << opened.error();
+    SqliteStore& store = **opened;
     EXPECT_FALSE(store.recoveredFromDamage());
     const int32_t saved = store.getInt("frame");
     // The kill may land after a commit but before its report, never before a report.
@@ -141,10 +141,10 @@ TEST(SqliteStoreCrash, WritesAfterTheLastCommitDieWithTheProcess) {
       Log quiet;
       auto opened = SqliteStore::open(file, quiet);
       if (!opened) return 2;
-      opened.store->setInt("MoneyInt", 1);
-      opened.store->commitFrame();
-      opened.store->setInt("MoneyInt", 2);
-      opened.store->setInt("OreInt", 5);
+      (*opened)->setInt("MoneyInt", 1);
+      (*opened)->commitFrame();
+      (*opened)->setInt("MoneyInt", 2);
+      (*opened)->setInt("OreInt", 5);
       report(fd, 1);
       for (;;) pause();
     });
@@ -154,9 +154,9 @@ TEST(SqliteStoreCrash, WritesAfterTheLastCommitDieWithTheProcess) {
   }
   Log log;
   auto opened = SqliteStore::open(file, log);
-  ASSERT_TRUE(opened) << opened.error;
-  EXPECT_EQ(opened.store->getInt("MoneyInt"), 1);
-  EXPECT_FALSE(opened.store->hasKey("OreInt"));
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_EQ((*opened)->getInt("MoneyInt"), 1);
+  EXPECT_FALSE((*opened)->hasKey("OreInt"));
 }
 
 // A write that fails (here: the file may not grow, as on a full disk) loses nothing: the
@@ -171,7 +171,7 @@ TEST(SqliteStoreCrash, AFailedCommitKeepsItsKeysForTheNextOne) {
     LogCapture logged(log);
     auto opened = SqliteStore::open(file, log);
     if (!opened) return 10;
-    SqliteStore& store = *opened.store;
+    SqliteStore& store = **opened;
     store.setInt("MoneyInt", 1);
     store.commitFrame();
     if (store.commitFailing()) return 11;
@@ -206,10 +206,10 @@ TEST(SqliteStoreCrash, AFailedCommitKeepsItsKeysForTheNextOne) {
   EXPECT_EQ(test::quickCheck(file), "ok");
   Log log;
   auto opened = SqliteStore::open(file, log);
-  ASSERT_TRUE(opened) << opened.error;
-  EXPECT_EQ(opened.store->getInt("MoneyInt"), 2);
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_EQ((*opened)->getInt("MoneyInt"), 2);
   for (int i = 0; i < kKeys; ++i)
-    ASSERT_EQ(opened.store->getInt("Upgrade_Cost_" + std::to_string(i) + std::string(40, 'x'), -1), i);
+    ASSERT_EQ((*opened)->getInt("Upgrade_Cost_" + std::to_string(i) + std::string(40, 'x'), -1), i);
 }
 
 }  // namespace

@@ -37,23 +37,23 @@ class DamagedSaveTest : public ::testing::Test {
   // A real save of several pages, closed.
   void writeRealSave(int keys = 1500) {
     auto opened = SqliteStore::open(file_, log_);
-    ASSERT_TRUE(opened) << opened.error;
-    for (int i = 0; i < keys; ++i) opened.store->setInt("Upgrade_Level_" + std::to_string(i), i);
+    ASSERT_TRUE(opened) << opened.error();
+    for (int i = 0; i < keys; ++i) (*opened)->setInt("Upgrade_Level_" + std::to_string(i), i);
   }
 
   // Opens a damaged save and checks the promises every kind of damage shares.
   std::unique_ptr<SqliteStore> openDamaged(const std::string& keptName) {
     auto opened = SqliteStore::open(file_, log_, fixedClock());
-    EXPECT_TRUE(opened) << opened.error;
+    EXPECT_TRUE(opened) << opened.error();
     if (!opened) return nullptr;
-    auto& store = *opened.store;
+    auto& store = **opened;
     EXPECT_TRUE(store.recoveredFromDamage());
     EXPECT_EQ(store.keptAsidePath(), file_.parent_path() / keptName);
     EXPECT_FALSE(store.damageReason().empty());
     EXPECT_TRUE(store.entries().empty());
     EXPECT_TRUE(logged_.contains(file_.string()));
     EXPECT_TRUE(logged_.contains(store.keptAsidePath().string()));
-    return std::move(opened.store);
+    return opened ? std::move(*opened) : nullptr;
   }
 
   test::ScratchDir dir_;
@@ -118,9 +118,9 @@ TEST_F(DamagedSaveTest, EachKindOfDamageIsKeptAsideAndANewSaveStarts) {
     store.reset();
     EXPECT_EQ(test::quickCheck(file_), "ok");
     auto again = SqliteStore::open(file_, log_, fixedClock());
-    ASSERT_TRUE(again) << again.error;
-    EXPECT_FALSE(again.store->recoveredFromDamage());
-    EXPECT_EQ(again.store->getInt("MoneyInt"), 3);
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_FALSE((*again)->recoveredFromDamage());
+    EXPECT_EQ((*again)->getInt("MoneyInt"), 3);
   }
 }
 
@@ -160,8 +160,8 @@ TEST_F(DamagedSaveTest, TheWalOfADamagedSaveIsKeptBesideIt) {
     Log quiet;
     auto opened = SqliteStore::open(file_, quiet);
     if (!opened) _exit(2);
-    opened.store->setInt("MoneyInt", 77);
-    opened.store->commitFrame();
+    (*opened)->setInt("MoneyInt", 77);
+    (*opened)->commitFrame();
     _exit(0);  // ends without closing: the commit stays in the WAL
   }
   int status = 0;

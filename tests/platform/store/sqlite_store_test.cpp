@@ -21,8 +21,8 @@ class SqliteStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<SqliteStore> open(const SqliteStoreOptions& options = {}) {
     auto opened = SqliteStore::open(file_, log_, options);
-    EXPECT_TRUE(opened) << opened.error;
-    return std::move(opened.store);
+    EXPECT_TRUE(opened) << opened.error();
+    return opened ? std::move(*opened) : nullptr;
   }
 
   test::ScratchDir dir_;
@@ -152,8 +152,8 @@ TEST_F(SqliteStoreTest, ASaveInUseIsAnErrorAndIsLeftAlone) {
   SqliteStoreOptions noWait;
   noWait.busyTimeoutMs = 0;
   auto second = SqliteStore::open(file_, log_, noWait);
-  EXPECT_FALSE(second);
-  EXPECT_NE(second.error.find("in use"), std::string::npos) << second.error;
+  ASSERT_FALSE(second);
+  EXPECT_NE(second.error().find("in use"), std::string::npos) << second.error();
   for (const auto& entry : fs::directory_iterator(dir_.path()))
     EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
 
@@ -166,8 +166,8 @@ TEST_F(SqliteStoreTest, ASaveInUseIsAnErrorAndIsLeftAlone) {
 
 TEST_F(SqliteStoreTest, AFolderThatDoesNotExistIsAnError) {
   auto opened = SqliteStore::open(dir_ / "missing" / "save.db", log_);
-  EXPECT_FALSE(opened);
-  EXPECT_NE(opened.error.find("missing"), std::string::npos) << opened.error;
+  ASSERT_FALSE(opened);
+  EXPECT_NE(opened.error().find("missing"), std::string::npos) << opened.error();
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 

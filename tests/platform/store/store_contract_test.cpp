@@ -20,8 +20,8 @@ struct SqliteMaker {
   Log log;
   std::unique_ptr<SettingsStore> make() {
     auto opened = SqliteStore::open(dir / "save.db", log);
-    EXPECT_TRUE(opened) << opened.error;
-    return std::move(opened.store);
+    EXPECT_TRUE(opened) << opened.error();
+    return opened ? std::move(*opened) : nullptr;
   }
 };
 
