@@ -27,8 +27,8 @@ struct MainScene {
     o.storeValues = {{std::string(game::keys::ConsentAccept), int32_t(1)}};
     o.logToStandardError = false;
     auto opened = app::GameSession::open(o);
-    EXPECT_TRUE(opened) << opened.error;
-    session = std::move(opened.session);
+    EXPECT_TRUE(opened) << opened.error();
+    if (opened) session = std::move(*opened);
     if (!session) return;
     run(1.2);  // the second of loading
     if (auto* o2 = session->scene().findByPath("Player/Magnet")) magnet = o2->getComponent<game::PlayerMagnite>();
