@@ -15,7 +15,7 @@
 #include "app/desktop/pointer_input.h"
 #include "app/desktop/sdl_haptics.h"
 #include "app/desktop/settings_key.h"
-#include "app/script_input.h"
+#include "app/protocol/script_player.h"
 #include "app/session/game_session.h"
 #include "platform/ui/ui_system.h"
 #include "render/game_renderer.h"
@@ -96,7 +96,7 @@ class Desktop {
   UiPointerSink sink_;
   PointerInput pointers_;
   PauseTracker pause_;
-  std::unique_ptr<ScriptInput> script_;
+  std::unique_ptr<protocol::ScriptPlayer> script_;
   bool quit_ = false;
   uint64_t framesDrawn_ = 0;
 };
@@ -194,7 +194,7 @@ void Desktop::pumpQuietly() {
 
 bool Desktop::openScript(const std::filesystem::path& file) {
   if (file.empty()) return true;
-  auto opened = openScriptInput(file, session_);
+  auto opened = protocol::ScriptPlayer::open(file, session_);
   if (!opened) {
     std::fprintf(stderr, "game: %s\n", opened.error.c_str());
     return false;
@@ -204,7 +204,7 @@ bool Desktop::openScript(const std::filesystem::path& file) {
 }
 
 void Desktop::runScriptStep() {
-  if (script_ && !script_->beforeFrame(session_)) script_.reset();
+  if (script_ && !script_->beforeFrame()) script_.reset();
 }
 
 int Desktop::screenshot(const DesktopOptions& options) {

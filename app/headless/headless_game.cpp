@@ -2,11 +2,9 @@
 
 #include <thread>
 
+#include "app/protocol/screen.h"
 #include "app/session/game_session.h"
 #include "platform/scene/scene.h"
-#include "platform/store/settings_store.h"
-#include "platform/time/frame_loop.h"
-#include "platform/ui/ui_system.h"
 
 namespace headless {
 
@@ -35,7 +33,7 @@ OpenGameResult HeadlessGame::open(const HeadlessOptions& options, const Register
   session.seed = options.seed;
   session.extraTypes = extraTypes;
   // Every canvas fits the reference screen from its awake on.
-  session.windowSize = eng::Vec2(kScreenWidth, kScreenHeight);
+  session.windowSize = eng::Vec2(protocol::kScreenWidth, protocol::kScreenHeight);
   auto opened = app::GameSession::open(session);
   if (!opened) {
     out.error = opened.error();
@@ -44,7 +42,6 @@ OpenGameResult HeadlessGame::open(const HeadlessOptions& options, const Register
   g.session_ = std::move(*opened);
   // Lines logged while loading came before the first frame: at time 0 either way.
   g.events_.setClock(&g.session_->scene().clock());
-  g.ui_ = &g.session_->scene().system<eng::UiSystem>();
   out.game = std::move(game);
   return out;
 }
@@ -55,30 +52,22 @@ HeadlessGame::~HeadlessGame() {
   session_.reset();  // commits the store
 }
 
-eng::Scene& HeadlessGame::scene() { return session_->scene(); }
-eng::SettingsStore& HeadlessGame::store() { return session_->store(); }
+protocol::FramePacer HeadlessGame::pacer() {
+  if (!options_.realtime) return {};
+  return [this](const std::function<void()>& runFrame) { paceFrame(runFrame); };
+}
 
-void HeadlessGame::paceFrame() {
-  if (!options_.realtime) return;
+void HeadlessGame::paceFrame(const std::function<void()>& runFrame) {
+  const eng::GameClock& clock = session_->scene().clock();
   const auto now = std::chrono::steady_clock::now();
-  const eng::Ticks gameNow = scene().clock().frameTime();
-  const auto due = wallStart_ + std::chrono::nanoseconds(gameNow - gameStart_);
+  const auto due = wallStart_ + std::chrono::nanoseconds(clock.frameTime() - gameStart_);
   if (!paced_ || now - due > kPacingSlack) {
     paced_ = true;
     wallStart_ = now;
-    gameStart_ = gameNow;
+    gameStart_ = clock.frameTime();
   }
+  runFrame();
+  std::this_thread::sleep_until(wallStart_ + std::chrono::nanoseconds(clock.frameTime() - gameStart_));
 }
-
-void HeadlessGame::runFrames(uint64_t count) {
-  for (uint64_t i = 0; i < count; ++i) {
-    paceFrame();
-    session_->loop().runFixedFrames(1, kFramesPerSecond);
-    if (options_.realtime)
-      std::this_thread::sleep_until(wallStart_ + std::chrono::nanoseconds(scene().clock().frameTime() - gameStart_));
-  }
-}
-
-void HeadlessGame::saveNow() { session_->store().save(); }
 
 }  // namespace headless

@@ -1,24 +1,16 @@
 #pragma once
 #include <chrono>
-#include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <string>
 
-#include "app/headless/event_recorder.h"
 #include "app/headless/headless_options.h"
-#include "app/headless/protocol_host.h"
+#include "app/protocol/event_recorder.h"
+#include "app/protocol/protocol.h"
 #include "platform/scene/type_registry.h"
 #include "platform/services/log.h"
 #include "platform/services/os_services.h"
 #include "platform/time/game_clock.h"
-
-namespace eng {
-class Scene;
-class SettingsStore;
-class UiSystem;
-}  // namespace eng
 
 namespace app {
 class GameSession;
@@ -39,35 +31,29 @@ struct [[nodiscard]] OpenGameResult {
 
 // The desktop's game session without a window: the settings store, a log whose lines
 // also go to standard error (warnings and errors), haptics and the log recorded as
-// events, a fake OS, and the UI's window fixed at the reference resolution. Frames are
-// 1/60 s of game time each.
-class HeadlessGame : public ProtocolHost {
+// events, a fake OS, and the UI's window fixed at the reference resolution.
+class HeadlessGame {
  public:
   static OpenGameResult open(const HeadlessOptions& options, const RegisterTypes& extraTypes = {});
-  ~HeadlessGame() override;
+  ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-  eng::Scene& scene() override;
-  eng::UiSystem& ui() override { return *ui_; }
-  eng::SettingsStore& store() override;
-  EventRecorder& events() override { return events_; }
+  app::GameSession& session() { return *session_; }
+  protocol::EventRecorder& events() { return events_; }
   eng::Log& log() { return log_; }
-
-  // Each frame paced to the wall clock when running in real time.
-  void runFrames(uint64_t count) override;
-  void saveNow() override;
+  // The protocol's frames: paced to the wall clock when running in real time, else none.
+  protocol::FramePacer pacer();
 
  private:
   explicit HeadlessGame(const HeadlessOptions& options);
-  void paceFrame();
+  void paceFrame(const std::function<void()>& runFrame);
 
   HeadlessOptions options_;
   eng::Log log_;
-  EventRecorder events_{log_};
+  protocol::EventRecorder events_{log_};
   eng::FakeOs os_;  // a privacy-policy press never opens a browser
   std::unique_ptr<app::GameSession> session_;
-  eng::UiSystem* ui_ = nullptr;
 
   // Real-time pacing: the wall time and game time it counts from (see paceFrame).
   bool paced_ = false;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/headless/protocol.h"
+#include "app/protocol/protocol.h"
 #include "app/session/game_registration.h"
 #include "platform/content/scene_check.h"
 
@@ -32,7 +32,9 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     err << opened.error << "\n";
     return 1;
   }
-  runProtocol(*opened.game, options.script.empty() ? in : script, out);
+  HeadlessGame& game = *opened.game;
+  protocol::Protocol driver(game.session(), game.events(), game.pacer());
+  protocol::runProtocol(driver, options.script.empty() ? in : script, out);
   return 0;
 }
 

@@ -1,0 +1,119 @@
+// call PATH METHOD [ARG], pause, resume, quit, ad ACTION.
+#include <array>
+#include <limits>
+
+#include "app/protocol/command_table.h"
+#include "app/protocol/json_writer.h"
+#include "app/protocol/object_path.h"
+#include "app/protocol/protocol.h"
+#include "app/session/game_session.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/type_registry.h"
+
+namespace protocol {
+
+namespace {
+
+std::string ok() { return R"({"ok":true})"; }
+
+const char* argName(eng::MethodArg kind) {
+  switch (kind) {
+    case eng::MethodArg::None:
+      return "no";
+    case eng::MethodArg::Int:
+      return "an Int";
+    case eng::MethodArg::Float:
+      return "a Float";
+    case eng::MethodArg::String:
+      return "a String";
+    case eng::MethodArg::Bool:
+      return "a Bool";
+    case eng::MethodArg::Object:
+      return "an object (a path)";
+  }
+  return "an unknown";
+}
+
+eng::FieldValue methodArgument(Protocol& p, const CommandArgs& args, const eng::MethodInfo& m) {
+  if (m.arg == eng::MethodArg::None) {
+    if (args.has(2)) args.fail(m.name + " takes no argument");
+    return {};
+  }
+  if (!args.has(2)) args.fail(m.name + " takes " + argName(m.arg) + " argument");
+  switch (m.arg) {
+    case eng::MethodArg::Int:
+      return int32_t(args.integer(2, "ARG", std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    case eng::MethodArg::Float:
+      return float(args.number(2, "ARG", -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()));
+    case eng::MethodArg::Bool:
+      return args.boolean(2, "ARG");
+    case eng::MethodArg::String:
+      return args.text(2);
+    case eng::MethodArg::Object: {
+      PathLookup target = findByProtocolPath(p.scene(), args.text(2));
+      if (!target) args.fail("ARG: " + target.error);
+      return target.object->ref();
+    }
+    case eng::MethodArg::None:
+      break;
+  }
+  return {};
+}
+
+// As a button or an animation event would: the first component of the object whose
+// registered type has the method.
+std::string call(Protocol& p, const CommandArgs& args) {
+  PathLookup found = findByProtocolPath(p.scene(), args.text(0));
+  if (!found) args.fail(found.error);
+  const std::string& method = args.text(1);
+  for (auto& c : found.object->components()) {
+    if (!c->type()) continue;
+    if (const eng::MethodInfo* m = c->type()->method(method)) {
+      const eng::FieldValue arg = methodArgument(p, args, *m);
+      m->invoke(*c, arg);
+      return ok();
+    }
+  }
+  args.fail("no component of '" + protocolPathOf(*found.object) + "' has a method '" + method + "'");
+}
+
+// As the system's pause and resume: the session tells the scene, then commits the store.
+std::string setPaused(Protocol& p, const CommandArgs& args, bool paused) {
+  if (p.paused == paused) args.fail(paused ? "already paused" : "not paused");
+  p.paused = paused;
+  p.session().applicationPause(paused);
+  return ok();
+}
+
+std::string pause(Protocol& p, const CommandArgs& args) { return setPaused(p, args, true); }
+std::string resume(Protocol& p, const CommandArgs& args) { return setPaused(p, args, false); }
+
+std::string quit(Protocol& p, const CommandArgs&) {
+  p.saveNow();
+  p.requestQuit();
+  return ok();
+}
+
+std::string ad(Protocol&, const CommandArgs& args) {
+  static constexpr std::array<std::string_view, 5> kActions{"ready", "unready", "finish", "close", "fail"};
+  const std::string& action = args.text(0);
+  bool known = false;
+  for (auto a : kActions) known = known || a == action;
+  if (!known) args.fail("the action must be ready, unready, finish, close or fail, not '" + action + "'");
+  throw CommandError("no ad network in this build");
+}
+
+constexpr CommandSpec kCommands[] = {
+    {"call", "call PATH METHOD [ARG]", 2, 3, call},
+    {"pause", "pause", 0, 0, pause},
+    {"resume", "resume", 0, 0, resume},
+    {"quit", "quit", 0, 0, quit},
+    {"ad", "ad ready|unready|finish|close|fail", 1, 1, ad},
+};
+
+}  // namespace
+
+std::span<const CommandSpec> controlCommands() { return kCommands; }
+
+}  // namespace protocol

@@ -1,0 +1,75 @@
+#include "app/protocol/event_recorder.h"
+
+#include "app/protocol/json_writer.h"
+#include "platform/time/game_clock.h"
+
+namespace protocol {
+
+EventRecorder::EventRecorder(eng::Log& log) : state_(std::make_shared<State>()) {
+  state_->haptics.setClock([s = state_.get()] { return s->now(); });
+  log.addSink(
+      [s = state_](const eng::LogEntry& e) {
+        if (s->alive) s->onLog(e);
+      },
+      eng::LogLevel::Debug);
+}
+
+EventRecorder::~EventRecorder() { state_->alive = false; }
+
+void EventRecorder::setClock(const eng::GameClock* clock) {
+  state_->now();  // remember the last time of the old clock
+  state_->clock = clock;
+}
+
+double EventRecorder::State::now() {
+  if (clock) lastTime = clock->seconds();
+  return lastTime;
+}
+
+void EventRecorder::State::push(Event e) {
+  events.push_back(std::move(e));
+  if (events.size() > kMaxEvents) {
+    events.pop_front();
+    ++dropped;
+  }
+}
+
+void EventRecorder::State::drainHaptics() {
+  for (const auto& p : haptics.take()) push({p.time, "haptic", {{"type", eng::hapticKindName(p.kind)}}});
+}
+
+void EventRecorder::State::onLog(const eng::LogEntry& e) {
+  // Pulses asked before this line come before it.
+  drainHaptics();
+  const double t = now();
+  const std::string_view text = e.message;
+  if (text.starts_with(kAnalyticsLinePrefix)) {
+    push({t, "analytics", {{"event", std::string(text.substr(kAnalyticsLinePrefix.size()))}}});
+  } else if (text.starts_with(kMessageLinePrefix)) {
+    push({t, "message", {{"text", std::string(text.substr(kMessageLinePrefix.size()))}}});
+  } else if (text.starts_with(kPopupLinePrefix)) {
+    push({t, "popup", {{"text", std::string(text.substr(kPopupLinePrefix.size()))}}});
+  } else if (e.level != eng::LogLevel::Debug) {
+    push({t, "log", {{"level", eng::logLevelName(e.level)}, {"message", e.message}}});
+  }
+}
+
+std::string EventRecorder::takeJson() {
+  State& s = *state_;
+  s.drainHaptics();
+  JsonWriter w;
+  w.beginObject().key("events").beginArray();
+  for (const Event& e : s.events) {
+    w.beginObject().field("t", e.time).field("kind", e.kind);
+    for (const auto& [key, text] : e.details) w.field(key, text);
+    w.endObject();
+  }
+  w.endArray();
+  if (s.dropped > 0) w.field("dropped", uint64_t(s.dropped));
+  w.endObject();
+  s.events.clear();
+  s.dropped = 0;
+  return w.take();
+}
+
+}  // namespace protocol

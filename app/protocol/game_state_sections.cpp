@@ -1,0 +1,94 @@
+// The sections of `state` that read the game. They reach the game's behaviours through
+// the type registry (registered type and field names), never their C++ types, so that
+// the runner reads whatever the scene file built.
+#include <string_view>
+
+#include "app/protocol/json_writer.h"
+#include "app/protocol/object_path.h"
+#include "app/protocol/state_sections.h"
+#include "core/wallet.h"
+#include "platform/content/field_json.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/type_registry.h"
+
+namespace protocol {
+
+namespace {
+
+// The first component of the first active object with `tag` whose registered type is
+// (or derives from) `type`.
+const eng::Component* taggedComponent(eng::Scene& scene, std::string_view tag, std::string_view type) {
+  eng::GameObject* o = scene.findWithTag(tag);
+  if (!o) return nullptr;
+  for (auto& c : o->components())
+    if (c->type() && c->type()->isA(type)) return c.get();
+  return nullptr;
+}
+
+std::optional<std::string> gameTime(eng::Scene& scene) {
+  JsonWriter w;
+  w.value(scene.clock().seconds());
+  return w.take();
+}
+
+std::optional<std::string> loading(eng::Scene& scene) {
+  const eng::Component* controller = taggedComponent(scene, "GameController", "GameController");
+  if (!controller) return std::nullopt;
+  return eng::fieldToJson(*controller, "Loading");
+}
+
+std::optional<std::string> wallets(eng::Scene& scene) {
+  const eng::Component* controller = taggedComponent(scene, "GameController", "GameController");
+  if (!controller) return std::nullopt;
+  // Each balance field of the controller is named as the wallet's save key.
+  JsonWriter w;
+  w.beginObject();
+  for (const auto& wallet : game::kWalletNames)
+    if (auto json = eng::fieldToJson(*controller, wallet.key)) w.key(wallet.name).raw(*json);
+  w.endObject();
+  return w.take();
+}
+
+std::optional<std::string> player(eng::Scene& scene) {
+  eng::GameObject* p = scene.findWithTag("Player");
+  if (!p) return std::nullopt;
+  const eng::Vec3 pos = p->position();
+  JsonWriter w;
+  w.beginObject().key("position").beginArray().value(pos.x).value(pos.y).value(pos.z).endArray().endObject();
+  return w.take();
+}
+
+// Every tree and stone standing in the world (templates left out), in scene order.
+std::optional<std::string> nodes(eng::Scene& scene) {
+  JsonWriter w;
+  w.beginArray();
+  bool any = false;
+  scene.forEachObject([&](eng::GameObject& o) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    for (auto& c : o.components()) {
+      if (!c->type() || !c->type()->isA("TreeSC")) continue;
+      any = true;
+      const eng::Vec3 p = o.position();
+      w.beginObject().key("path").value(protocolPathOf(o));
+      if (auto ore = eng::fieldToJson(*c, "Ore")) w.key("kind").value(*ore == "true" ? "stone" : "tree");
+      if (auto progress = eng::fieldToJson(*c, "ProgressCount")) w.key("progress").raw(*progress);
+      w.key("position").beginArray().value(p.x).value(p.y).value(p.z).endArray().endObject();
+    }
+  });
+  w.endArray();
+  if (!any) return std::nullopt;
+  return w.take();
+}
+
+}  // namespace
+
+void addGameStateSections(StateSections& sections) {
+  sections.add("t", gameTime);
+  sections.add("Loading", loading);
+  sections.add("wallets", wallets);
+  sections.add("player", player);
+  sections.add("nodes", nodes);
+}
+
+}  // namespace protocol

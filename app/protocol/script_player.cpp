@@ -1,0 +1,31 @@
+#include "app/protocol/script_player.h"
+
+#include <iostream>
+
+#include "app/session/game_session.h"
+
+namespace protocol {
+
+ScriptPlayer::ScriptPlayer(std::ifstream in, app::GameSession& session)
+    : in_(std::move(in)), events_(session.log()), protocol_(session, events_) {
+  events_.setClock(&session.scene().clock());
+}
+
+ScriptPlayer::~ScriptPlayer() { events_.setClock(nullptr); }
+
+ScriptOpenResult ScriptPlayer::open(const std::filesystem::path& file, app::GameSession& session) {
+  std::ifstream in(file);
+  if (!in) return {nullptr, "cannot read the script " + file.string()};
+  return {std::unique_ptr<ScriptPlayer>(new ScriptPlayer(std::move(in), session)), {}};
+}
+
+bool ScriptPlayer::beforeFrame() {
+  std::string line;
+  while (!protocol_.quitRequested() && std::getline(in_, line)) {
+    if (auto reply = protocol_.answer(line)) std::cout << *reply << '\n' << std::flush;
+    if (protocol_.lastAdvancedTime()) return true;
+  }
+  return false;
+}
+
+}  // namespace protocol

@@ -1,0 +1,48 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/protocol/event_recorder.h"
+#include "app/protocol/protocol.h"
+
+namespace app {
+class GameSession;
+}
+
+namespace protocol {
+
+class ScriptPlayer;
+
+struct [[nodiscard]] ScriptOpenResult {
+  std::unique_ptr<ScriptPlayer> script;
+  std::string error;
+  explicit operator bool() const { return script != nullptr; }
+};
+
+// Scripted input for a desktop run: the protocol read from a file, so that a screenshot
+// can show the game after a scripted few touches. Answers go where the runner's go:
+// standard output, one line each. The session's haptics are the desktop's own, so only
+// log lines show up as events.
+class ScriptPlayer {
+ public:
+  static ScriptOpenResult open(const std::filesystem::path& file, app::GameSession& session);
+  ~ScriptPlayer();
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+
+  // Runs the script up to its next command that advances game time (queue touches, press
+  // buttons, run frames through the session's frame loop). False once the script has
+  // ended; the run then goes on without it.
+  bool beforeFrame();
+
+ private:
+  ScriptPlayer(std::ifstream in, app::GameSession& session);
+
+  std::ifstream in_;
+  EventRecorder events_;
+  Protocol protocol_;
+};
+
+}  // namespace protocol
