@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_rect.h"
 
 namespace game {
@@ -35,6 +37,23 @@ void PlayerController::start() {
   }
   if (auto* rig = scene().findWithTag("CameraTransform")) CameraTransform = rig->ref();
   JoystickBG_StartPos = object().position();
+  if (auto* rect = object().getComponent<eng::UiRect>()) restAnchored_ = rect->anchoredPosition();
+  if (auto* canvas = eng::canvasOf(object())) screenSize_ = canvas->size();
+}
+
+void PlayerController::frame() { followScreenSize(); }
+
+void PlayerController::followScreenSize() {
+  auto* canvas = eng::canvasOf(object());
+  auto* rect = object().getComponent<eng::UiRect>();
+  if (!canvas || !rect || canvas->size() == screenSize_) return;
+  screenSize_ = canvas->size();
+  // The layout kept the background's anchored position (at rest or under the thumb), so
+  // the resting place is where that anchored position lies now.
+  const Vec2 displaced = rect->anchoredPosition() - restAnchored_;
+  const Vec3 restLocal = object().localPosition() - Vec3(displaced, 0);
+  eng::GameObject* parent = object().parent();
+  JoystickBG_StartPos = parent ? parent->transformPoint(restLocal) : restLocal;
 }
 
 void PlayerController::onPointerDown(const eng::PointerEvent& e) {
@@ -63,6 +82,7 @@ void PlayerController::onDrag(const eng::PointerEvent& e) {
 void PlayerController::onPointerUp(const eng::PointerEvent&) { releaseStick(); }
 
 void PlayerController::releaseStick() {
+  followScreenSize();  // a resize in this very frame's input is not missed
   InputVector = Vec2(0, 0);
   if (Joystick)
     if (auto* knob = Joystick->object().getComponent<eng::UiRect>()) knob->setAnchoredPosition(Vec2(0, 0));

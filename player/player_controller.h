@@ -35,6 +35,7 @@ class PlayerController : public eng::Behaviour {
   void PlayerReset();
 
   void start() override;
+  void frame() override;
   void physicsStep() override;
   void onPointerDown(const eng::PointerEvent& e) override;
   void onDrag(const eng::PointerEvent& e) override;
@@ -44,8 +45,14 @@ class PlayerController : public eng::Behaviour {
 
  private:
   void releaseStick();
+  // The resting place is an anchored position on the canvas: when the screen's size
+  // changes, the world position it stands for moves with the layout.
+  void followScreenSize();
   void walk();
   void followWithCamera();
+
+  eng::Vec2 restAnchored_{0, 0};  // the background's anchored position at rest
+  eng::Vec2 screenSize_{0, 0};    // the canvas size the resting place was worked out for
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_hit_area.h"
 #include "platform/ui/ui_rect.h"
 
 namespace eng {
@@ -42,9 +43,7 @@ GameObject* UiSystem::hitTest(Vec2 windowPixel) const {
   GameObject* hit = nullptr;
   forEachUiObject(scene_, [&](GameObject& o, Canvas& canvas) {
     if (!takesPointerInput(o)) return;
-    const UiRect& rect = *o.getComponent<UiRect>();
-    Vec2 local;
-    if (screenPointToLocal(rect, canvas.windowToCanvas(windowPixel), local) && rect.localRect().contains(local))
+    if (touchAreaContains(*o.getComponent<UiRect>(), canvas.windowToCanvas(windowPixel)))
       hit = &o;  // later in scene order sits on top
   });
   return hit;

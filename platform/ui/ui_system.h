@@ -21,7 +21,7 @@ class UiButton;
 // are queued and routed in input() at the start of the next frame:
 //  - down goes to the topmost element under the point that takes pointer input: an
 //    active object under a root Canvas with a UiRect and an enabled UiImage or UiText
-//    whose raycastTarget is on. Topmost is last in scene order, so a full-screen
+//    whose raycastTarget is on; under means inside its UiHitArea when it has one. Topmost is last in scene order, so a full-screen
 //    blocker image swallows every touch behind it. A down on nothing is dropped, and so
 //    are that pointer's moves and up.
 //  - every move while pressed is a drag, and the up goes to that same element, wherever

@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label_3d.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_hit_area.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -47,6 +48,7 @@ std::string joined(auto names) {
 void registerUiTypes(TypeRegistry& registry) {
   registry.add<Canvas>("Canvas");
   registry.add<UiRect>("UiRect");
+  registry.add<UiHitArea>("UiHitArea");
 
   TypeInfo& image = registry.add<UiImage>("UiImage");
   image.fields.push_back(namedField<UiImage>(

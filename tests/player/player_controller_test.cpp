@@ -234,3 +234,38 @@ TEST(Camera, ReachesAGuidedTargetThenStaysPut) {
   s.steps(10);
   EXPECT_EQ(s.rig->position(), parked);
 }
+
+TEST(Joystick, AfterTheScreenChangesSizeALiftedThumbSendsItToTheNewRestingPlace) {
+  // The background is anchored to the canvas centre: a taller screen moves its rest up by
+  // half the extra height.
+  const Vec2 taller{1080, 2400};
+  const Vec2 newRest = PlayerScene::kBgRest + Vec2(0, (taller.y - 1920) / 2);
+  struct Case {
+    const char* name;
+    bool resizeWhilePressed;
+  } cases[] = {{"resized at rest", false}, {"resized under the thumb", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerScene s;
+    s.build();
+    s.steps(1);
+    auto& canvas = *s.scene->findByPath("Canvas")->getComponent<eng::Canvas>();
+    auto window = [&](Vec2 canvasPoint) { return canvas.canvasToWindow(canvasPoint); };
+    if (!c.resizeWhilePressed) {
+      s.ui().setWindowSize(taller);
+      s.steps(1);
+      EXPECT_EQ(s.joystickAt(), newRest) << "the layout moves it";
+    }
+    const Vec2 touch = c.resizeWhilePressed ? kTouch : newRest + Vec2(60, 60);
+    s.ui().pointerDown(0, window(touch));
+    s.steps(1);
+    if (c.resizeWhilePressed) {
+      s.ui().setWindowSize(taller);
+      s.steps(1);
+    }
+    s.ui().pointerUp(0, window(touch));
+    s.steps(1);
+    EXPECT_EQ(s.joystickAt(), newRest);
+    EXPECT_EQ(s.pc->JoystickBG_StartPos, Vec3(newRest, 0));
+  }
+}

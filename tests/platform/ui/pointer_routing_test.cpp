@@ -3,6 +3,7 @@
 #include "platform/services/log.h"
 #include "platform/time/frame_loop.h"
 #include "platform/ui/ui_elements.h"
+#include "platform/ui/ui_hit_area.h"
 #include "ui_fixture.h"
 
 using namespace eng;
@@ -352,4 +353,46 @@ TEST(UiQueries, CanvasOffTheRootIsIgnoredAndSaysSo) {
   EXPECT_TRUE(capture.contains("not on a scene root"));
   EXPECT_FALSE(isShown(*el));
   EXPECT_EQ(scene.system<UiSystem>().hitTest({540, 960}), nullptr);
+}
+
+TEST_F(Routing, AHitAreaTakesTouchesBeyondTheImageAndStaysPutWhileTheElementMoves) {
+  // The lower quarter of the screen, from the pad's parent: 0..1080 × 0..480.
+  auto* area = pad->addComponent<UiHitArea>();
+  area->anchorMax = {1, 0.25f};
+  area->offsetMax = {0, 0};
+  struct Case {
+    const char* what;
+    Vec2 at;
+    GameObject* expected;
+  };
+  auto check = [&](const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      EXPECT_EQ(ui.hitTest(window(c.at)), c.expected);
+    }
+  };
+  check({
+      {"on the image", {200, 300}, pad},
+      {"far from the image, inside the area", {1000, 20}, pad},
+      {"on the area's top edge", {900, 480}, pad},
+      {"just above the area", {900, 490}, nullptr},
+      {"on an element later in scene order", {540, 400}, off},
+  });
+  tap({1000, 20});
+  EXPECT_EQ(log(pad).kinds(), "du");
+
+  // The element jumps elsewhere (a floating joystick under the thumb): the area does not.
+  pad->getComponent<UiRect>()->setAnchoredPosition(Vec2(900, 300) - Vec2(540, 960));
+  check({
+      {"where the image was", {200, 300}, pad},
+      {"the far corner", {5, 5}, pad},
+  });
+  EXPECT_EQ(pad->getComponent<UiRect>()->size(), Vec2(300, 300)) << "the image keeps its own size";
+
+  // Without the area (disabled), only the image takes touches again.
+  area->setEnabled(false);
+  check({
+      {"where the image was", {200, 300}, nullptr},
+      {"on the image now", {900, 300}, pad},
+  });
 }
