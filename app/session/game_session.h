@@ -15,7 +15,7 @@
 #include "platform/services/log.h"
 #include "platform/services/os_services.h"
 #include "platform/store/settings_store.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 
 namespace app {
 

@@ -11,7 +11,7 @@
 #include "platform/services/log.h"
 #include "platform/services/os_services.h"
 #include "platform/store/memory_store.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"

@@ -21,7 +21,7 @@
 #include "platform/services/log.h"
 #include "platform/services/os_services.h"
 #include "platform/store/memory_store.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label_3d.h"
 #include "platform/ui/ui_image.h"

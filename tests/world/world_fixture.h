@@ -19,7 +19,7 @@
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "world/dollar_physic_sc.h"
 #include "world/reword_physics.h"
 #include "world/reword_spawn_sc.h"

@@ -14,7 +14,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/anim/animator.h"
 #include "platform/content/scene_loader.h"
 #include "platform/scene/scene.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/ui/ui_button.h"
 
 using namespace eng;

@@ -11,7 +11,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 
 namespace eng::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/ui/ui_elements.h"
 #include "ui_fixture.h"
 

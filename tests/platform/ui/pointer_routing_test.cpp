@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/log.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_hit_area.h"
 #include "ui_fixture.h"

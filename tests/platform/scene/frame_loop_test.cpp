@@ -3,7 +3,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene.h"
 #include "platform/store/memory_store.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "test_types.h"
 
 using namespace eng;

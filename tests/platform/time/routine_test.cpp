@@ -4,8 +4,8 @@
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/scene.h"
-#include "platform/time/frame_loop.h"
-#include "test_types.h"
+#include "platform/scene/frame_loop.h"
+#include "tests/platform/scene/test_types.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/scene.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "test_types.h"
 
 using namespace eng;

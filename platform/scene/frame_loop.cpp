@@ -1,4 +1,4 @@
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 
 #include <vector>
 
