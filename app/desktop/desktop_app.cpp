@@ -148,7 +148,7 @@ void Desktop::handle(const SDL_Event& e, bool live) {
     case SDL_KEYDOWN:
       if (live && !e.key.repeat &&
           (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-        openSettingsPanel(session_.scene());
+        pressSettingsKey(session_.scene());
       return;
     default:
       if (live) pointers_.handle(e, sink_);

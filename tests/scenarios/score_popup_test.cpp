@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/session/game_session.h"
+#include "main_scene.h"
 #include "core/game_controller.h"
 #include "core/save_keys.h"
 #include "platform/scene/mesh_renderer.h"
@@ -14,26 +14,8 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
-
-struct MainScene {
-  std::unique_ptr<app::GameSession> session;
-  game::PlayerMagnite* magnet = nullptr;
-
-  MainScene() {
-    app::SessionOptions o;
-    o.scenePath = app::defaultScenePath();
-    o.saveMode = app::SaveMode::Memory;
-    o.storeValues = {{std::string(game::keys::ConsentAccept), int32_t(1)}};
-    o.logToStandardError = false;
-    auto opened = app::GameSession::open(o);
-    EXPECT_TRUE(opened) << opened.error();
-    if (opened) session = std::move(*opened);
-    if (!session) return;
-    run(1.2);  // the second of loading
-    if (auto* o2 = session->scene().findByPath("Player/Magnet")) magnet = o2->getComponent<game::PlayerMagnite>();
-  }
-  void run(double seconds) { session->loop().runFixedFrames(uint64_t(std::lround(seconds * kFramesPerSecond)), kFramesPerSecond); }
+struct MainScene : scenario::MainScene {
+  game::PlayerMagnite* magnet = component<game::PlayerMagnite>("Player/Magnet");
 };
 
 }  // namespace

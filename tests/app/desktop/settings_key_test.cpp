@@ -2,43 +2,69 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/scene.h"
+#include "core/game_controller.h"
+#include "player/player_controller.h"
+#include "tests/scenarios/main_scene.h"
 
 namespace {
 
-class FakeController : public eng::Behaviour {
- public:
-  int opened = 0;
-  void SettingsOpen() { ++opened; }
-  static void describe(eng::TypeBuilder<FakeController>& t) { t.method("SettingsOpen", &FakeController::SettingsOpen); }
-};
+// Escape goes through the UI as a tap would, so the frame after it shows what it did.
+struct MainScene : scenario::MainScene {
+  using scenario::MainScene::MainScene;
+  game::GameController* gc = component<game::GameController>("GameController");
 
-class Bystander : public eng::Behaviour {};
+  std::string_view escape() {
+    const std::string_view pressed = app::pressSettingsKey(scene());
+    frames(1);
+    return pressed;
+  }
+  bool settingsOpen() const { return gc->SettingsMenu->activeSelf(); }
+  bool joystickBlocked() const { return gc->PC->UIBlock; }
+};
 
 }  // namespace
 
-TEST(SettingsKey, CallsSettingsOpenOnTheTaggedController) {
-  eng::TypeRegistry types;
-  types.add<FakeController>("FakeController");
-  types.add<Bystander>("Bystander");
-  eng::Scene scene(types);
-  EXPECT_FALSE(app::openSettingsPanel(scene));  // no controller yet: nothing happens
+TEST(SettingsKey, InPlayTheFirstEscapeOpensTheSettingsAndTheSecondClosesThem) {
+  MainScene s(true);
+  ASSERT_TRUE(s.gc && s.gc->Loading);
+  EXPECT_EQ(s.escape(), "SettingsOpen");
+  EXPECT_TRUE(s.settingsOpen());
+  EXPECT_TRUE(s.joystickBlocked());
+  EXPECT_EQ(s.escape(), "SettingsClose");
+  EXPECT_FALSE(s.settingsOpen());
+  EXPECT_FALSE(s.joystickBlocked());
+  EXPECT_EQ(s.escape(), "SettingsOpen") << "and again";
+}
 
-  eng::GameObject* decoy = scene.createObject("Decoy");
-  auto* untagged = decoy->addComponent<FakeController>();
-  eng::GameObject* hub = scene.createObject("Hub");
-  hub->addComponent<Bystander>();
-  EXPECT_FALSE(app::openSettingsPanel(scene));
-  hub->setTag("GameController");
-  EXPECT_FALSE(app::openSettingsPanel(scene));  // tagged, but nothing to call
-
-  auto* controller = hub->addComponent<FakeController>();
-  EXPECT_TRUE(app::openSettingsPanel(scene));
-  EXPECT_EQ(controller->opened, 1);
-  EXPECT_EQ(untagged->opened, 0);
-
-  controller->setEnabled(false);
-  EXPECT_FALSE(app::openSettingsPanel(scene));
-  EXPECT_EQ(controller->opened, 1);
+TEST(SettingsKey, DoesNothingWhileAScreenCoversTheSettingsButton) {
+  {
+    SCOPED_TRACE("the consent screen of a first launch");
+    MainScene s(false);
+    ASSERT_TRUE(s.gc);
+    EXPECT_EQ(s.escape(), "");
+    EXPECT_FALSE(s.settingsOpen());
+  }
+  {
+    SCOPED_TRACE("the house menu");
+    MainScene s(true);
+    ASSERT_TRUE(s.gc);
+    eng::GameObject* menu = s.scene().findByPath("Canvas/HouseMenu");
+    ASSERT_TRUE(menu);
+    s.gc->MenuOpen(menu->ref());
+    s.frames(1);
+    EXPECT_EQ(s.escape(), "");
+    EXPECT_FALSE(s.settingsOpen());
+    EXPECT_TRUE(menu->activeSelf());
+    EXPECT_TRUE(s.joystickBlocked()) << "the joystick behind the open menu stays blocked";
+  }
+  {
+    SCOPED_TRACE("the consent screen reopened in play from the settings panel");
+    MainScene s(true);
+    ASSERT_TRUE(s.gc);
+    ASSERT_EQ(s.escape(), "SettingsOpen");
+    s.gc->AgreementOff();
+    s.frames(1);
+    EXPECT_EQ(s.escape(), "");
+    EXPECT_FALSE(s.settingsOpen()) << "no panel opens hidden beneath the consent screen";
+  }
 }
