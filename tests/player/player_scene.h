@@ -1,38 +1,25 @@
 #pragma once
-// A worker in a small world, built as a loaded scene would be: the controller on its
+// A worker in a small world (fixtures/player_world.json): the controller on its
 // tagged hub, the joystick on a canvas, the worker with its mover, its model (child 0:
 // animator, hit-box, tool models) and its magnet (child 1), the four score pop-ups over
 // it and the camera rig. Trees, stones and loose pieces are added on demand.
 #include <array>
-#include <memory>
 #include <string>
 
 #include "core/game_controller.h"
 #include "core/save_keys.h"
-#include "platform/anim/anim_types.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/scene/mesh_renderer.h"
-#include "platform/scene/scene.h"
-#include "platform/services/haptics.h"
-#include "platform/services/log.h"
-#include "platform/services/os_services.h"
-#include "platform/store/memory_store.h"
-#include "platform/scene/frame_loop.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label_3d.h"
-#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
-#include "platform/ui/ui_system.h"
-#include "platform/ui/ui_types.h"
 #include "player/player_controller.h"
 #include "player/player_magnite.h"
 #include "player/player_trigger.h"
+#include "tests/support/game_world.h"
 #include "world/reword_spawn_sc.h"
-#include "tests/support/game_registry.h"
 #include "world/tree_sc.h"
 
 namespace test {
@@ -49,7 +36,7 @@ struct Popup {
   eng::GameObject* icon = nullptr;
 };
 
-struct PlayerScene {
+struct PlayerScene : testsupport::GameWorld {
   static constexpr float kSpeed = 0.25f;    // units per physics step, radians per step
   static constexpr float kCamSpeed = 0.1f;  // share of the remaining distance per step
   static constexpr float kBgWidth = 300;    // joystick background, reference pixels
@@ -59,13 +46,6 @@ struct PlayerScene {
   static constexpr int kToolModels = 8;
   // Pop-ups in the order the magnet names them: money, bitcoin, diamonds, etcoin.
   enum PopupIndex { Money, Bitcoin, Ore, Efir };
-
-  eng::MemoryStore store;
-  eng::Log log;
-  eng::FakeOs os;
-  eng::RecordingHaptics haptics;
-  std::unique_ptr<eng::Scene> scene;
-  std::unique_ptr<eng::FrameLoop> loop;
 
   game::GameController* gc = nullptr;
   game::PlayerController* pc = nullptr;
@@ -82,101 +62,31 @@ struct PlayerScene {
   std::array<Popup, 4> popups{};
   eng::GameObject* rewardTemplate = nullptr;
 
+  // Loads the world as the game loads its scene, over the store's current content.
   void build() {
-    eng::Services services;
-    services.store = &store;
-    services.log = &log;
-    services.os = &os;
-    services.haptics = &haptics;
-    scene = std::make_unique<eng::Scene>(gameRegistry(), services);
-    eng::Scene* s = scene.get();
-    haptics.setClock([s] { return s->clock().seconds(); });
-    loop = std::make_unique<eng::FrameLoop>(*scene);
-
-    scene->beginLoading();
-    auto* hub = scene->createObject("GameController");
-    hub->setTag("GameController");
-    gc = hub->addComponent<game::GameController>();
-
-    auto* canvas = scene->createObject("Canvas");
-    canvas->addComponent<eng::Canvas>();
-    auto element = [&](const char* name, eng::GameObject* parent, eng::Vec2 pos, eng::Vec2 size) {
-      auto* o = scene->createObject(name, parent);
-      auto* r = o->addComponent<eng::UiRect>();
-      r->setSize(size);
-      r->setAnchoredPosition(pos);
-      o->addComponent<eng::UiImage>();
-      return o;
-    };
-    joystickBg = element("JoystickBG", canvas, kBgRest - eng::Vec2(540, 960), {kBgWidth, kBgHeight});
-    pc = joystickBg->addComponent<game::PlayerController>();
-    pc->Speed = kSpeed;
-    pc->CamSpeed = kCamSpeed;
-    auto* knobObject = element("Knob", joystickBg, {0, 0}, {120, 120});
-    knobObject->getComponent<eng::UiImage>()->raycastTarget = false;
-    knob = knobObject->getComponent<eng::UiRect>();
-    gc->PC = pc;
-
-    player = scene->createObject("Player");
-    player->setTag("Player");
-    player->setPosition({0, 1.5f, 0});
-    player->addComponent<eng::CharacterMover>();
-    model = scene->createObject("Model", player);
-    animator = model->addComponent<eng::Animator>();
-    hitBox = model->addComponent<eng::BoxCollider>();
-    hitBox->setTrigger(true);
-    hitBox->setCenter(kHitBoxCentre);
-    pt = model->addComponent<game::PlayerTrigger>();
-    gc->PT = pt;
-    for (int i = 0; i < kToolModels; ++i) {
-      auto* tool = scene->createObject("Tool" + std::to_string(i), model);
-      tool->setActive(i == 0);  // the scene shows the small axe
-      gc->AxeBox.push_back(tool->ref());
-    }
-
-    magnet = scene->createObject("Magnet", player);
-    auto* reach = magnet->addComponent<eng::CapsuleCollider>();
-    reach->setTrigger(true);
-    reach->setRadius(game::PlayerMagnite::kBaseRadius);
-    pm = magnet->addComponent<game::PlayerMagnite>();
-    gc->PM = pm;
+    open(testsupport::fixturePath("player", "player_world.json"));
+    gc = &component<game::GameController>("GameController");
+    joystickBg = &at("Canvas/JoystickBG");
+    pc = &component<game::PlayerController>("Canvas/JoystickBG");
+    knob = &component<eng::UiRect>("Canvas/JoystickBG/Knob");
+    player = &at("Player");
+    model = &at("Player/Model");
+    animator = &component<eng::Animator>("Player/Model");
+    hitBox = &component<eng::BoxCollider>("Player/Model");
+    pt = &component<game::PlayerTrigger>("Player/Model");
+    magnet = &at("Player/Magnet");
+    pm = &component<game::PlayerMagnite>("Player/Magnet");
     const char* suffix[4] = {"", "B", "O", "E"};
     for (int i = 0; i < 4; ++i) {
       Popup& p = popups[size_t(i)];
-      p.panel = scene->createObject(std::string("ScorePanel") + suffix[i], player);
-      p.panel->setLocalPosition({0, 4, 0});
-      p.popup = scene->createObject("Popup", p.panel);
-      p.popup->setActive(false);
-      auto* labelObject = scene->createObject("Label", p.popup);
-      labelObject->setLocalPosition({0.5f, 1, 0.25f});
-      p.label = labelObject->addComponent<eng::TextLabel3D>();
-      p.icon = scene->createObject("Icon", labelObject);
-      p.icon->setLocalPosition({1, 0, -0.1f});
+      const std::string panel = std::string("Player/ScorePanel") + suffix[i];
+      p.panel = &at(panel);
+      p.popup = &at(panel + "/Popup");
+      p.label = &component<eng::TextLabel3D>(panel + "/Popup/Label");
+      p.icon = &at(panel + "/Popup/Label/Icon");
     }
-    pm->TextAnimator = popups[Money].popup->addComponent<eng::Animator>();
-    pm->TextAnimatorB = popups[Bitcoin].popup->addComponent<eng::Animator>();
-    pm->TextAnimatorO = popups[Ore].popup->addComponent<eng::Animator>();
-    pm->TextAnimatorE = popups[Efir].popup->addComponent<eng::Animator>();
-    pm->ScorePanel = popups[Money].panel->ref();
-    pm->ScorePanelB = popups[Bitcoin].panel->ref();
-    pm->ScorePanelO = popups[Ore].panel->ref();
-    pm->ScorePanelE = popups[Efir].panel->ref();
-    pm->ScoreText_Text = popups[Money].label;
-    pm->ScoreText_TextB = popups[Bitcoin].label;
-    pm->ScoreText_TextO = popups[Ore].label;
-    pm->ScoreText_TextE = popups[Efir].label;
-
-    rig = scene->createObject("CameraRig");
-    rig->setTag("CameraTransform");
-    rig->setPosition({0, 1.5f, 0});
-    pm->CameraTransform = rig->ref();
-
-    rewardTemplate = scene->createObject("MoneyBox");
-    rewardTemplate->setTag("AdsTrigger");
-    rewardTemplate->setActive(false);
-    rewardTemplate->addComponent<eng::RigidBody>();
-    rewardTemplate->addComponent<eng::BoxCollider>()->setEnabled(false);
-    scene->finishLoading();
+    rig = &at("CameraRig");
+    rewardTemplate = &at("MoneyBox");
   }
 
   // Consent given before: the one-second loading ends in play with the axe's state applied.
@@ -191,8 +101,6 @@ struct PlayerScene {
 
   // One physics step a frame.
   void steps(int n) { loop->runFixedFrames(uint64_t(n), 50); }
-  double now() const { return scene->clock().seconds(); }
-  eng::UiSystem& ui() { return scene->system<eng::UiSystem>(); }
 
   // Touches in canvas points (bottom left, y up); window pixels equal reference pixels
   // at the default canvas, with y down. Routed at the next frame.
