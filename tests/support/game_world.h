@@ -62,7 +62,7 @@ struct GameWorld {
   // More of the world, stated in the scene format, loaded into the open scene between
   // frames; its behaviours wake as the file is built. Returns the file's top-level objects.
   std::vector<eng::GameObject*> add(std::string_view json, std::string_view fileName = "added.json") {
-    const eng::SceneLoadResult loaded = check(eng::loadSceneText(*scene, json, fileName));
+    const eng::SceneLoad loaded = check(eng::loadSceneText(*scene, json, fileName));
     std::vector<eng::GameObject*> roots;
     for (const auto& r : loaded.roots) roots.push_back(r.get());
     return roots;
@@ -86,9 +86,9 @@ struct GameWorld {
   eng::UiSystem& ui() { return scene->system<eng::UiSystem>(); }
 
  private:
-  static eng::SceneLoadResult check(eng::SceneLoadResult loaded) {
-    if (!loaded.ok()) throw std::runtime_error("the test world does not load:\n" + loaded.errorText());
-    return loaded;
+  static eng::SceneLoad check(eng::SceneLoadResult loaded) {
+    if (!loaded) throw std::runtime_error("the test world does not load:\n" + eng::formatErrors(loaded.error()));
+    return std::move(loaded).value();
   }
 };
 
