@@ -23,6 +23,8 @@ void GameController::start() {
   if (LockUnlockButton.size() > kHiddenAtStartUp) setActive(LockUnlockButton[kHiddenAtStartUp], false);
 
   startWallets();
+  // Tiles, then build sites (which may re-run the effects of finished buildings).
+  startConstruction();
   startSettings();
 
   // Consent gate: only an explicit 1 lets the game load on its own.

@@ -54,6 +54,8 @@ void GameController::startWallets() {
   }
 }
 
+int32_t GameController::walletBalance(Currency c) const { return this->*rowOf(c).value; }
+
 void GameController::add(Currency c, int32_t amount) {
   const WalletRow& w = rowOf(c);
   if (auto& counter = this->*w.animator) counter->setBool("Idle", false);

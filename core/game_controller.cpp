@@ -27,6 +27,7 @@ void GameController::describe(eng::TypeBuilder<GameController>& t) {
   describeSettings(t);
   describeHaptics(t);
   describeTools(t);
+  describeConstruction(t);
 }
 
 }  // namespace game

@@ -14,6 +14,9 @@ namespace game {
 class PlayerController;
 class PlayerTrigger;
 class PlayerMagnite;
+class BuilderSC;
+class PlitkaController;
+class VisualBuildSC;
 
 // The hub of the scene, on the object tagged "GameController": start-up and loading,
 // the consent gate, the four wallets, settings, menus, haptic pulses and the tool state.
@@ -53,6 +56,19 @@ class GameController : public eng::Behaviour {
   float ObmenKoef = 1;
   bool CarutiniStop = true;
 
+  // --- build sites and tiles (construction/) ---
+  std::vector<eng::Ref<PlitkaController>> PlitkaController_Box;  // the tile registry
+  std::vector<eng::Ref<BuilderSC>> BuilderSC_Box;                // the build-site registry
+  eng::ObjectRef VisualBuild;                                    // the payment-token spawner
+  eng::Ref<VisualBuildSC> VisSC;
+  // One step towards the site or tile at that registry position.
+  void BuildVoidDollar(int32_t index);
+  void BuildVoidOre(int32_t index);
+  void PlitkaVoid_B(int32_t index);
+  void PlitkaVoid_E(int32_t index);
+  void PlitkaOpen();  // a tile opened (restored ones too)
+  int32_t plitkaCount() const { return PlitkaCount; }
+
   // --- wallets ---
   int32_t MoneyInt = 0;
   int32_t BitcoinInt = 0;
@@ -62,6 +78,9 @@ class GameController : public eng::Behaviour {
   eng::Ref<eng::UiText> MoneyText, BitcoinText, OreText, EfirText;
   eng::Ref<eng::Animator> MoneyAnimator, BitCoinAnimator, OreAnimator, EfirAnimator;
 
+  // The wallet of one currency, for the twins' shared code.
+  int32_t walletBalance(Currency c) const;
+  void walletAdd(Currency c, int32_t amount) { add(c, amount); }
   void MoneyPlus(int32_t MoneyCount);
   void BitcoinPlus(int32_t MoneyCount);
   void OrePlus(int32_t OreCount);
@@ -120,6 +139,11 @@ class GameController : public eng::Behaviour {
   static void describe(eng::TypeBuilder<GameController>& t);
 
  private:
+  int32_t PlitkaCount = 0;  // tiles opened since the scene started, restored ones included
+  // Registers the tiles and sites, lands what the ledger holds, loads and restores them.
+  void startConstruction();
+  static void describeConstruction(eng::TypeBuilder<GameController>& t);
+
   // One mechanism for the four currencies (core/controller_wallets.cpp); the named
   // operations are thin entry points.
   void startWallets();

@@ -34,6 +34,16 @@ inline constexpr std::string_view PrefsPlitkaUnlock = "Prefs_Plitka_Unlock_";   
 inline constexpr std::string_view PlitkaOpenCountB = "PlitkaOpenCount_B_";            // int, default the Bitcoin price
 inline constexpr std::string_view PlitkaOpenCountE = "PlitkaOpenCount_E_";            // int, default the Efir price
 
+// Payment steps in the air (int, default 0): what has been charged from a wallet towards
+// a site or tile, by its registry index, and has not landed yet. Written in the same commit
+// as the charge and as the landing; at start-up, before tiles and sites restore, whatever
+// is left is credited to the remaining counts above (finishing the target when nothing is
+// left) and set back to 0.
+inline constexpr std::string_view BuildInFlightDollar = "BuildInFlight_Dollar_";
+inline constexpr std::string_view BuildInFlightOre = "BuildInFlight_Ore_";
+inline constexpr std::string_view PlitkaInFlightB = "PlitkaInFlight_B_";
+inline constexpr std::string_view PlitkaInFlightE = "PlitkaInFlight_E_";
+
 // Passive producers, by CustomIndex (float, default 0).
 inline constexpr std::string_view PassiveValue = "Passive_Value_";
 

@@ -1,5 +1,6 @@
 #include "app/session/game_registration.h"
 
+#include "construction/construction_types.h"
 #include "core/core_types.h"
 #include "platform/content/engine_types.h"
 #include "platform/content/scene_settings.h"
@@ -15,6 +16,7 @@ void registerGameTypes(eng::TypeRegistry& registry) {
   game::registerCoreTypes(registry);
   game::registerWorldTypes(registry);
   game::registerPlayerTypes(registry);
+  game::registerConstructionTypes(registry);
 }
 
 void registerAllTypes(eng::TypeRegistry& registry) {

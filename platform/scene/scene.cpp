@@ -213,6 +213,7 @@ GameObject* Scene::clone(const GameObject& source, GameObject* parent) {
 
   for (auto& [src, dst] : pairs) {
     for (const FieldInfo* f : src->type_->allFields()) {
+      if (f->readOnly) continue;
       std::string err;
       if (!f->set(*dst, remapped(f->get(*src), maps, *this), err))
         services_.log->error("clone of " + src->type_->name + "." + f->name + ": " + err);

@@ -142,6 +142,7 @@ struct FieldInfo {
   std::string referencedType;               // ... and its registered name, once that type is registered
   std::function<FieldValue(const Component&)> get;
   std::function<bool(Component&, const FieldValue&, std::string& error)> set;
+  bool readOnly = false;  // read by tools, never set (clones start it from its default)
 };
 
 // A method that buttons, animation events and the headless runner may call by name.
@@ -209,6 +210,18 @@ class TypeBuilder {
       return true;
     };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field that tools may read but nothing may set (state the type keeps to itself).
+  template <class F>
+  TypeBuilder& readOnly(std::string name, F T::*member) {
+    field(std::move(name), member);
+    info_.fields.back().readOnly = true;
+    info_.fields.back().set = [](Component&, const FieldValue&, std::string& err) {
+      err = "read-only";
+      return false;
+    };
     return *this;
   }
 
