@@ -59,7 +59,7 @@ class PayWorld : public ::testing::Test {
     eng::Scene* s = scene.get();
     haptics.setClock([s] { return s->clock().seconds(); });
     auto loaded = eng::loadSceneFile(*scene, GAME_SOURCE_DIR "/tests/construction/fixtures/pay_world.json");
-    ASSERT_TRUE(loaded.ok()) << loaded.errorText();
+    ASSERT_TRUE(loaded) << eng::formatErrors(loaded.error());
     for (auto& [name, price] : prices) {
       eng::GameObject* o = scene->find(name, true);
       ASSERT_NE(o, nullptr) << name;
