@@ -1,6 +1,7 @@
 // GameController: start-up, the consent gate, the loading screen and pause.
 #include <clocale>
 
+#include "ads/ads_manager.h"
 #include "core/game_controller.h"
 #include "core/save_keys.h"
 #include "core/scene_switch.h"
@@ -22,6 +23,7 @@ void GameController::start() {
   if (LoadingMenu) LoadingMenu->object().setActive(true);
   if (LockUnlockButton.size() > kHiddenAtStartUp) setActive(LockUnlockButton[kHiddenAtStartUp], false);
 
+  ADS_SC = object().getComponent<AdsManager>();
   startWallets();
   // Tiles, then build sites (which may re-run the effects of finished buildings).
   startConstruction();
@@ -42,8 +44,11 @@ eng::Routine GameController::LoadingIE() {
   co_await WaitSeconds(1.0);
   if (!ObmenBuildBool)
     for (auto& o : BlockPitki) setActive(o, false);
-  // The advert service starts here once it exists; the permanent tool state applies now.
-  SmenaTool();
+  // The advert service starts, and puts the tool into its permanent state first.
+  if (ADS_SC)
+    ADS_SC->AdsInitialize();
+  else
+    SmenaTool();
   Loading = true;
   setLoadingScreenFlag(false);
   if (LoadingMenu) LoadingMenu->object().setActive(false);

@@ -28,6 +28,7 @@ void GameController::describe(eng::TypeBuilder<GameController>& t) {
   describeHaptics(t);
   describeTools(t);
   describeConstruction(t);
+  describeAds(t);
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@ class PlayerMagnite;
 class BuilderSC;
 class PlitkaController;
 class VisualBuildSC;
+class AdsManager;
 
 // The hub of the scene, on the object tagged "GameController": start-up and loading,
 // the consent gate, the four wallets, settings, menus, haptic pulses and the tool state.
@@ -132,6 +133,42 @@ class GameController : public eng::Behaviour {
   void SmenaTool();
   void SmenaTopora(bool Kirka);
 
+  // --- adverts and reward offers (ads/) ---
+  eng::Ref<AdsManager> ADS_SC;     // the advert service on this object, taken at start
+  eng::ObjectRef UI_Blocker;       // swallows every touch while a video runs
+  eng::ObjectRef MessagePanel;
+  eng::Ref<eng::UiText> MessageText;
+  int32_t RewordTime = 0;          // seconds counted toward the next reward; not saved
+  int32_t RewardType = 0;          // last reward pickup: 2 money box, 5 diamond box
+  int32_t MoneyAdsCount = 0;       // Money paid by the money box on offer
+  int32_t AlmazAdsCount = 0;       // Ore paid by the diamond box on offer
+  eng::ObjectRef AdsPredlPanel, MoneyPredl, AlmazPredl;
+  // Amount labels of each card, for texts of 2, 3, 4, 5 and any other number of characters.
+  std::vector<eng::Ref<eng::UiText>> MoneyBoxDescriptionTextBox, AlmazBoxDescriptionTextBox;
+
+  void ReklamaStart();
+  void ReklamaStop();
+  eng::Routine RewordTimerIE();
+  void RewardTypeVoid(int32_t type);
+  void MoneyPredlOpen();
+  void AlmazPredlOpen();
+  void RewardAdsStart();
+  void AdsPredlClose();
+  void AdsReward();
+  void UpgradeAdsVoid(int32_t index);
+
+  // --- what the finished buildings and the upgrades set; the reward boxes are sized by them ---
+  bool StiralkaBuild = false;
+  bool OreBuild = false;
+  bool BitcoinFarmBuild = false;
+  bool EfirFarmBuild = false;
+  bool Most_2 = false;
+  bool Most_3 = false;
+  float StiralkaSpeed = 0;
+  float BitcoinSpeed = 0;
+  float OrePassiveSpeed = 0;
+  float EfirSpeed = 0;
+
   // --- engine hooks ---
   void start() override;
   void onApplicationPause(bool paused) override;
@@ -162,6 +199,7 @@ class GameController : public eng::Behaviour {
   static void describeSettings(eng::TypeBuilder<GameController>& t);
   static void describeHaptics(eng::TypeBuilder<GameController>& t);
   static void describeTools(eng::TypeBuilder<GameController>& t);
+  static void describeAds(eng::TypeBuilder<GameController>& t);  // ads/game_controller_ads.cpp
 };
 
 // The scene's hub: the GameController on the object tagged "GameController", or null.

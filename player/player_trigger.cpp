@@ -68,8 +68,10 @@ void PlayerTrigger::RubkaVoid() {
     if (GC) GC->LowVibr();
     if (RewardSpawnBool) {
       node.RewordSpawn(kRewardBox);
-      if (GC) GC->Kirka = Kirka;
-      // The reward event is recorded by the offers once they exist.
+      if (GC) {
+        GC->Kirka = Kirka;
+        GC->RewardTypeVoid(kRewardBox);
+      }
       RewardSpawnBool = false;
     }
   }

@@ -314,6 +314,11 @@ void addDesktopOptions(CLI::App& cli, DesktopOptions& o) {
       ->check(CLI::ExistingFile);
   cli.add_option("--store", o.storeValues,
                  "KEY=VALUE the store starts with, for screenshots and benchmarks (never the player's save)");
+  cli.add_flag("!--no-ad-videos", o.adVideos, "The simulated ad network serves no videos");
+  cli.add_option("--ad-ready-seconds", o.adReadySeconds, "Game seconds until the next rewarded video is ready")
+      ->check(CLI::Range(0.0, 3600.0));
+  cli.add_option("--ad-video-seconds", o.adVideoSeconds, "Length of a rewarded video in game seconds")
+      ->check(CLI::Range(0.5, 3600.0));
   cli.add_option("--bench-warmup", o.benchWarmup, "Frames run before --bench-frames counts")
       ->check(CLI::Range(0, 100000));
   cli.add_option("--bench-frames", o.benchFrames, "Print the frame time over this many frames and quit")
@@ -371,6 +376,11 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
     s.haptics = &haptics;
     s.storeValues = storeValues;
     s.windowSize = (*window)->framebufferSize();
+    // The player can take the offers: the simulated network serves although it is never
+    // started off Android, a video ready a few seconds after the last one.
+    s.ads.servesWithoutStart = options.adVideos;
+    s.ads.readySeconds = options.adReadySeconds;
+    s.ads.videoSeconds = options.adVideoSeconds;
     auto session = GameSession::open(s);
     if (!session) {
       std::fprintf(stderr, "game: %s\n", session.error().c_str());

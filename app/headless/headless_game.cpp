@@ -32,6 +32,10 @@ OpenGameResult HeadlessGame::open(const HeadlessOptions& options, const Register
   session.os = &g.os_;
   session.seed = options.seed;
   session.extraTypes = extraTypes;
+  // Videos are ready, end, close and fail only by the `ad` commands; the network starts
+  // unready, and serves although it is never started off Android.
+  session.ads.manual = true;
+  session.ads.servesWithoutStart = true;
   // Every canvas fits the reference screen from its awake on.
   session.windowSize = eng::Vec2(protocol::kScreenWidth, protocol::kScreenHeight);
   auto opened = app::GameSession::open(session);

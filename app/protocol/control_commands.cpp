@@ -10,6 +10,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/type_registry.h"
+#include "platform/services/simulated_ad_network.h"
 
 namespace protocol {
 
@@ -95,13 +96,24 @@ std::string quit(Protocol& p, const CommandArgs&) {
   return ok();
 }
 
-std::string ad(Protocol&, const CommandArgs& args) {
-  static constexpr std::array<std::string_view, 5> kActions{"ready", "unready", "finish", "close", "fail"};
+// Each sends its report whatever the network's state; the game hears it at the start of
+// the next frame, as it would hear a real network.
+std::string ad(Protocol& p, const CommandArgs& args) {
+  using Action = void (eng::SimulatedAdNetwork::*)();
+  static constexpr std::array<std::pair<std::string_view, Action>, 5> kActions{{
+      {"ready", &eng::SimulatedAdNetwork::makeReady},
+      {"unready", &eng::SimulatedAdNetwork::makeUnready},
+      {"finish", &eng::SimulatedAdNetwork::reportFinished},
+      {"close", &eng::SimulatedAdNetwork::reportClosed},
+      {"fail", &eng::SimulatedAdNetwork::reportShowFailed},
+  }};
   const std::string& action = args.text(0);
-  bool known = false;
-  for (auto a : kActions) known = known || a == action;
-  if (!known) args.fail("the action must be ready, unready, finish, close or fail, not '" + action + "'");
-  throw CommandError("no ad network in this build");
+  for (const auto& [name, act] : kActions) {
+    if (name != action) continue;
+    (p.session().ads().*act)();
+    return ok();
+  }
+  args.fail("the action must be ready, unready, finish, close or fail, not '" + action + "'");
 }
 
 constexpr CommandSpec kCommands[] = {

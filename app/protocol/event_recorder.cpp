@@ -47,6 +47,8 @@ void EventRecorder::State::onLog(const eng::LogEntry& e) {
     push({t, "analytics", {{"event", std::string(text.substr(kAnalyticsLinePrefix.size()))}}});
   } else if (text.starts_with(kMessageLinePrefix)) {
     push({t, "message", {{"text", std::string(text.substr(kMessageLinePrefix.size()))}}});
+  } else if (text.starts_with(kAdLinePrefix)) {
+    push({t, "ad", {{"what", std::string(text.substr(kAdLinePrefix.size()))}}});
   } else if (text.starts_with(kPopupLinePrefix)) {
     push({t, "popup", {{"text", std::string(text.substr(kPopupLinePrefix.size()))}}});
   } else if (e.level != eng::LogLevel::Debug) {

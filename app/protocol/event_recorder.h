@@ -20,6 +20,7 @@ namespace protocol {
 // Log lines that start with one of the prefixes of platform/services/event_lines.h become
 // their own kind of event (the prefix taken off): the game's analytics, the messages it
 // shows the player and the score pop-ups' texts.
+using eng::kAdLinePrefix;
 using eng::kAnalyticsLinePrefix;
 using eng::kMessageLinePrefix;
 using eng::kPopupLinePrefix;

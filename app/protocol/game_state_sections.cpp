@@ -11,6 +11,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/type_registry.h"
+#include "platform/services/ad_network.h"
 
 namespace protocol {
 
@@ -81,6 +82,76 @@ std::optional<std::string> nodes(eng::Scene& scene) {
   return w.take();
 }
 
+// A registered field's value, read through the registry.
+std::optional<eng::FieldValue> fieldOf(const eng::Component& c, std::string_view name) {
+  const eng::FieldInfo* f = c.type() ? c.type()->field(name) : nullptr;
+  if (!f) return std::nullopt;
+  return f->get(c);
+}
+
+bool objectFieldActive(const eng::Component& c, std::string_view name) {
+  auto v = fieldOf(c, name);
+  const eng::ObjectRef* ref = v ? v->as<eng::ObjectRef>() : nullptr;
+  return ref && *ref && (*ref)->activeInHierarchy();
+}
+
+const eng::Component* componentField(const eng::Component& c, std::string_view name) {
+  auto v = fieldOf(c, name);
+  const eng::ComponentRef* ref = v ? v->as<eng::ComponentRef>() : nullptr;
+  return ref ? ref->get() : nullptr;
+}
+
+// The hub, in a scene that has the advert service beside it.
+const eng::Component* hubWithAdverts(eng::Scene& scene) {
+  if (!taggedComponent(scene, "GameController", "AdsManager")) return nullptr;
+  return taggedComponent(scene, "GameController", "GameController");
+}
+
+// The box on offer while the offer panel is open, else null.
+std::optional<std::string> offer(eng::Scene& scene) {
+  const eng::Component* gc = hubWithAdverts(scene);
+  if (!gc) return std::nullopt;
+  if (!objectFieldActive(*gc, "AdsPredlPanel")) return "null";
+  const bool money = objectFieldActive(*gc, "MoneyPredl");
+  if (!money && !objectFieldActive(*gc, "AlmazPredl")) return "null";
+  JsonWriter w;
+  w.beginObject().key("kind").value(money ? "money" : "diamond");
+  if (auto amount = eng::fieldToJson(*gc, money ? "MoneyAdsCount" : "AlmazAdsCount")) w.key("amount").raw(*amount);
+  w.endObject();
+  return w.take();
+}
+
+// The reward timer's count and whether the next chop drops a reward.
+std::optional<std::string> reward(eng::Scene& scene) {
+  const eng::Component* gc = hubWithAdverts(scene);
+  if (!gc) return std::nullopt;
+  auto time = eng::fieldToJson(*gc, "RewordTime");
+  if (!time) return std::nullopt;
+  const eng::Component* trigger = componentField(*gc, "PT");
+  std::optional<std::string> pending;
+  if (trigger) pending = eng::fieldToJson(*trigger, "RewardSpawnBool");
+  JsonWriter w;
+  w.beginObject().key("time").raw(*time).key("pending").raw(pending.value_or("false")).endObject();
+  return w.take();
+}
+
+// The advert service: the placement the next video pays, its finished flag, whether the
+// game runs (resumed) and whether the network has a video ready to show.
+std::optional<std::string> ads(eng::Scene& scene) {
+  const eng::Component* manager = taggedComponent(scene, "GameController", "AdsManager");
+  const eng::Component* gc = taggedComponent(scene, "GameController", "GameController");
+  if (!manager || !gc) return std::nullopt;
+  const eng::AdNetwork* network = scene.services().ads;
+  JsonWriter w;
+  w.beginObject();
+  if (auto v = eng::fieldToJson(*manager, "reward_ad_placement")) w.key("placement").raw(*v);
+  if (auto v = eng::fieldToJson(*manager, "rewardfinish_Bool")) w.key("finished").raw(*v);
+  if (auto v = eng::fieldToJson(*gc, "CarutiniStop")) w.key("resumed").raw(*v);
+  w.key("ready").value(network && network->canShow(eng::kAdRewardedVideo));
+  w.endObject();
+  return w.take();
+}
+
 }  // namespace
 
 void addGameStateSections(StateSections& sections) {
@@ -89,6 +160,9 @@ void addGameStateSections(StateSections& sections) {
   sections.add("wallets", wallets);
   sections.add("player", player);
   sections.add("nodes", nodes);
+  sections.add("offer", offer);
+  sections.add("reward", reward);
+  sections.add("ads", ads);
 }
 
 }  // namespace protocol

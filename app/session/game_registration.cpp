@@ -1,6 +1,7 @@
 #include "app/session/game_registration.h"
 
 #include "construction/construction_types.h"
+#include "ads/ads_types.h"
 #include "core/core_types.h"
 #include "platform/content/engine_types.h"
 #include "platform/content/scene_settings.h"
@@ -17,6 +18,7 @@ void registerGameTypes(eng::TypeRegistry& registry) {
   game::registerWorldTypes(registry);
   game::registerPlayerTypes(registry);
   game::registerConstructionTypes(registry);
+  game::registerAdsTypes(registry);
 }
 
 void registerAllTypes(eng::TypeRegistry& registry) {

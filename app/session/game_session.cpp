@@ -37,6 +37,11 @@ StoreValueParse parseStoreValue(std::string_view text) {
   return eng::StoreEntry{key, int32_t(i)};
 }
 
+std::string adApplicationKeySetting() {
+  if (const char* key = std::getenv("IDLE_GROVE_AD_KEY")) return key;
+  return GAME_AD_APPLICATION_KEY;
+}
+
 std::filesystem::path defaultScenePath() {
   return std::filesystem::path(GAME_SOURCE_DIR) / "assets" / "scenes" / "main.json";
 }
@@ -73,12 +78,23 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
     s->store_ = std::move(*opened);
   }
   if (!options.os) s->ownOs_ = std::make_unique<eng::DesktopOs>(s->log_);
+  const std::string adKey = options.adApplicationKey.value_or(adApplicationKeySetting());
+  s->ads_ = std::make_unique<eng::SimulatedAdNetwork>(s->log_, options.ads);
+  // A key that is there but malformed is refused at once on every platform, and no advert
+  // is served then; no key at all only matters where the network is started.
+  if (!adKey.empty())
+    if (const std::string refusal = eng::adKeyRefusal(adKey); !refusal.empty()) {
+      s->log_->error("ad network: " + refusal + "; adverts stay off");
+      s->ads_->switchOff();
+    }
 
   eng::Services services;
   services.log = s->log_;
   services.store = s->store_.get();
   services.haptics = options.haptics ? options.haptics : &s->quietHaptics_;
   services.os = options.os ? options.os : s->ownOs_.get();
+  services.ads = s->ads_.get();
+  services.adApplicationKey = adKey;
   const eng::SceneSettings defaults;
   s->scene_ = std::make_unique<eng::Scene>(s->types_, services, options.seed.value_or(defaults.seed));
   if (options.windowSize) s->scene_->system<eng::UiSystem>().setWindowSize(*options.windowSize);

@@ -14,6 +14,7 @@
 #include "platform/services/haptics.h"
 #include "platform/services/log.h"
 #include "platform/services/os_services.h"
+#include "platform/services/simulated_ad_network.h"
 #include "platform/store/settings_store.h"
 #include "platform/scene/frame_loop.h"
 
@@ -44,11 +45,19 @@ struct SessionOptions {
   // Values the memory store starts with (screenshots and benchmarks of a given game state).
   std::vector<eng::StoreEntry> storeValues;
   bool logToStandardError = true;
+  // The simulated ad network: by itself on a timer (desktop) or by hand (headless).
+  eng::SimulatedAdSettings ads;
+  // The ad network's application key; the build's (adApplicationKeySetting) unless set.
+  std::optional<std::string> adApplicationKey;
 };
 
 using StoreValueParse = eng::Result<eng::StoreEntry>;
 // "Key=12" is an integer, "Key=0.5" (with a point or an exponent) a float.
 StoreValueParse parseStoreValue(std::string_view text);
+
+// The application key of the ad network as the build and the environment set it:
+// IDLE_GROVE_AD_KEY when set, else the build setting GAME_AD_APPLICATION_KEY.
+std::string adApplicationKeySetting();
 
 // The scene file played when none is named: assets/scenes/main.json of the source tree.
 std::filesystem::path defaultScenePath();
@@ -69,6 +78,7 @@ class GameSession {
   eng::FrameLoop& loop() { return *loop_; }
   eng::Log& log() { return *log_; }
   eng::SettingsStore& store() { return *store_; }
+  eng::SimulatedAdNetwork& ads() { return *ads_; }
   const eng::TypeRegistry& types() const { return types_; }
   const std::string& sceneName() const { return sceneName_; }
 
@@ -84,6 +94,7 @@ class GameSession {
   std::unique_ptr<eng::SettingsStore> store_;
   eng::NullHaptics quietHaptics_;
   std::unique_ptr<eng::OsServices> ownOs_;
+  std::unique_ptr<eng::SimulatedAdNetwork> ads_;  // outlives the scene that listens to it
   std::unique_ptr<eng::Scene> scene_;
   std::unique_ptr<eng::FrameLoop> loop_;
   std::string sceneName_;

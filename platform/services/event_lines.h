@@ -5,9 +5,11 @@ namespace eng {
 
 // Log lines that begin with one of these are events for whoever drives the game (the
 // headless runner lists them as their own kinds): the analytics events, the messages
-// shown to the player, and the texts of the score pop-ups.
+// shown to the player, the texts of the score pop-ups and the ad network's reports.
 inline constexpr std::string_view kAnalyticsLinePrefix = "analytics ";
 inline constexpr std::string_view kMessageLinePrefix = "message ";
 inline constexpr std::string_view kPopupLinePrefix = "popup ";
+// What the ad network did: "ad: request", "ad: shown", "ad: finished", "ad: closed", "ad: failed".
+inline constexpr std::string_view kAdLinePrefix = "ad: ";
 
 }  // namespace eng

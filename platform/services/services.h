@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace eng {
 
@@ -6,6 +7,7 @@ class Log;
 class SettingsStore;
 class Haptics;
 class OsServices;
+class AdNetwork;
 
 // What a scene reaches of the outside world. Owned by the shell (desktop,
 // headless runner or test); a missing entry falls back to a quiet default.
@@ -14,6 +16,8 @@ struct Services {
   SettingsStore* store = nullptr;
   Haptics* haptics = nullptr;
   OsServices* os = nullptr;
+  AdNetwork* ads = nullptr;        // none: no adverts at all
+  std::string adApplicationKey{};  // the build's key for the ad network; never shown whole
 };
 
 }  // namespace eng

@@ -74,7 +74,6 @@ const ErrorCase kCases[] = {
     // The application and the ad network.
     {"session.json", "pause", "pause", "pause: already paused"},
     {"session.json", "", "resume", "resume: not paused"},
-    {"session.json", "", "ad ready", "no ad network in this build"},
     {"session.json", "", "ad watch", "ad: the action must be ready, unready, finish, close or fail, not 'watch'"},
 };
 
