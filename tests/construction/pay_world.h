@@ -23,7 +23,7 @@
 #include "platform/services/haptics.h"
 #include "platform/services/log.h"
 #include "platform/store/memory_store.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "tests/support/game_registry.h"
 
 namespace game::test {
