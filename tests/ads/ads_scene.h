@@ -13,7 +13,7 @@
 #include "platform/services/os_services.h"
 #include "platform/services/simulated_ad_network.h"
 #include "platform/store/memory_store.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
