@@ -1,10 +1,14 @@
 #include "core/core_types.h"
 
 #include "core/game_controller.h"
+#include "core/game_icons.h"
 #include "platform/scene/type_registry.h"
 
 namespace game {
 
-void registerCoreTypes(eng::TypeRegistry& registry) { registry.add<GameController>("GameController"); }
+void registerCoreTypes(eng::TypeRegistry& registry) {
+  registry.add<GameController>("GameController");
+  registerGameIcons(registry);
+}
 
 }  // namespace game

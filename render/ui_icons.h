@@ -1,10 +1,12 @@
 #pragma once
-#include <string_view>
-
 #include "platform/base/math.h"
 
 struct ImDrawList;
 struct ImFont;
+
+namespace eng {
+struct UiIcon;
+}
 
 namespace eng::render {
 
@@ -14,12 +16,11 @@ struct IconStyle {
   Vec2 min{0, 0};
   Vec2 max{0, 0};
   Color tint{1, 1, 1, 1};
-  ImFont* font = nullptr;  // for the letters on the bill and the coin
+  ImFont* font = nullptr;  // for the icon's letters
 };
 
-// Draws one of the UI's icons ("money", "bitcoin", "diamond", "ether", "joystick_bg",
-// "joystick_knob", "circle") with ImDrawList shapes, keeping its own aspect, centred in
-// the box. False for a name it does not know (nothing drawn).
-bool drawIcon(ImDrawList& list, std::string_view name, const IconStyle& style);
+// Draws a registered icon's shapes with ImDrawList, keeping its aspect, centred in the
+// box. A shape short of the points its kind needs is left out.
+void drawIcon(ImDrawList& list, const UiIcon& icon, const IconStyle& style);
 
 }  // namespace eng::render

@@ -61,7 +61,7 @@ void UiPainter::paintImage(ImDrawList& list, const UiDrawItem& item, Vec2 window
     style.max = box.max;
     style.tint = c;
     style.font = fonts_.pick(FontWeight::Bold, box.size().y * 0.6f);
-    drawIcon(list, item.icon, style);
+    if (item.iconShapes) drawIcon(list, *item.iconShapes, style);
     return;
   }
   const Vec2 size = box.size();

@@ -293,6 +293,21 @@ class TypeRegistry {
   // compile-time facts; this holds no game state).
   static std::map<TypeKey, std::string>& typeNames();
 
+  // What an engine module keeps beside its types for the game to fill in, such as the
+  // UI's icons: one of each C++ type per registry, made empty on first use. It travels
+  // with the types, so loading, checking and drawing a scene all see the same.
+  template <class T>
+  T& extension() {
+    std::shared_ptr<void>& slot = extensions_[typeKeyOf<T>()];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  const T* findExtension() const {
+    auto it = extensions_.find(typeKeyOf<T>());
+    return it == extensions_.end() ? nullptr : static_cast<const T*>(it->second.get());
+  }
+
  private:
   // Fills in the names of referenced component types, in whatever order types are added:
   // the new type's references to known types, and known types' references to the new one.
@@ -300,6 +315,7 @@ class TypeRegistry {
 
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::map<TypeKey, const TypeInfo*> byKey_;
+  std::map<TypeKey, std::shared_ptr<void>> extensions_;
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_draw_list.h"
 
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_elements.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -33,6 +34,8 @@ std::vector<UiDrawItem> buildUiDrawList(const Scene& scene) {
       item.window = window;
       item.color = image->color;
       item.icon = image->icon;
+      if (!item.icon.empty())
+        if (const UiIconSet* icons = image->iconSet()) item.iconShapes = icons->find(item.icon);
       item.dimmed = dimmed;
       item.pressed = pressed;
       items.push_back(std::move(item));

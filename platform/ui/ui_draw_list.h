@@ -10,6 +10,7 @@
 namespace eng {
 
 class Scene;
+struct UiIcon;
 
 // One thing for the renderer to draw, in window pixels (origin at the top left, y
 // down). Items come in scene order: draw them in order, each over the ones before.
@@ -19,6 +20,7 @@ struct UiDrawItem {
   Box2 window;                  // the element's rect on the window
   Color color;                  // image tint; for texts the runs carry their colours
   std::string icon;             // images: empty for a plain rect
+  const UiIcon* iconShapes = nullptr;  // the registered icon of that name (the registry's)
   std::vector<TextRun> runs;    // texts, colour tags already resolved
   float fontSize = 0;           // texts: line height in window pixels
   TextAlignment alignment;      // texts, within `window`

@@ -1,19 +1,13 @@
 #include "platform/ui/ui_image.h"
 
-#include <algorithm>
-#include <array>
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_icon.h"
 
 namespace eng {
 
-namespace {
-constexpr std::array<std::string_view, 7> kIcons{"money", "bitcoin", "diamond", "ether",
-                                                 "joystick_bg", "joystick_knob", "circle"};
-}
+UiIconSet& uiIcons(TypeRegistry& registry) { return registry.extension<UiIconSet>(); }
+const UiIconSet* uiIcons(const TypeRegistry& registry) { return registry.findExtension<UiIconSet>(); }
 
-std::span<const std::string_view> uiIconNames() { return kIcons; }
-
-bool isUiIconName(std::string_view name) {
-  return name.empty() || std::find(kIcons.begin(), kIcons.end(), name) != kIcons.end();
-}
+const UiIconSet* UiImage::iconSet() const { return uiIcons(scene().types()); }
 
 }  // namespace eng

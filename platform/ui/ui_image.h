@@ -1,7 +1,5 @@
 #pragma once
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "platform/base/math.h"
 #include "platform/scene/component.h"
@@ -11,27 +9,27 @@
 
 namespace eng {
 
+class UiIconSet;
+
 // A filled rect over its object's UiRect: a plain colour, or an icon tinted by it.
 // An image without a UiRect on its object has no area: it is neither drawn nor hit.
 // A panel is an object with a UiRect and, when it has a backdrop, an image.
 class UiImage : public Component {
  public:
   Color color{1, 1, 1, 1};
-  std::string icon;           // one of uiIconNames(); empty for a plain rect
+  std::string icon;           // one of the registry's icons (ui_icon.h); empty for a plain rect
   bool raycastTarget = true;  // takes pointer input, and so covers what lies behind it
 
   bool wantsUpdates() const override { return false; }
   UiRect* rect() const { return object().getComponent<UiRect>(); }
+  // The icons this image's scene knows; null when nothing registered any.
+  const UiIconSet* iconSet() const;
 
   static void describe(TypeBuilder<UiImage>& t) {
     t.field("color", &UiImage::color);
     t.field("raycastTarget", &UiImage::raycastTarget);
-    // "icon" is registered by registerUiTypes, checked against the icon names.
+    // "icon" is registered by registerUiTypes, checked against the registered icons.
   }
 };
-
-// The icons the renderer knows how to draw.
-std::span<const std::string_view> uiIconNames();
-bool isUiIconName(std::string_view name);  // the empty name (a plain rect) included
 
 }  // namespace eng

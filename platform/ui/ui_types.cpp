@@ -7,6 +7,7 @@
 #include "platform/ui/text_label_3d.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_hit_area.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -43,6 +44,32 @@ std::string joined(auto names) {
   for (std::string_view n : names) out += (out.empty() ? "" : ", ") + std::string(n);
   return out;
 }
+
+// The icon names the game registered with the scene's types: the check runs when the
+// field is set, so a scene file naming an unknown icon is a load error.
+FieldInfo iconField() {
+  FieldInfo f;
+  f.name = "icon";
+  f.kind = FieldKind::String;
+  f.get = [](const Component& c) { return FieldValue(static_cast<const UiImage&>(c).icon); };
+  f.set = [](Component& c, const FieldValue& v, std::string& err) {
+    const std::string* s = v.as<std::string>();
+    if (!s) {
+      err = "expected String";
+      return false;
+    }
+    auto& image = static_cast<UiImage&>(c);
+    const UiIconSet* icons = image.iconSet();
+    if (!s->empty() && !(icons && icons->knows(*s))) {
+      err = "unknown value \"" + *s + "\" (one of: \"\"" + (icons ? ", " + joined(icons->names()) : "") + ")";
+      return false;
+    }
+    image.icon = *s;
+    return true;
+  };
+  return f;
+}
+
 }  // namespace
 
 void registerUiTypes(TypeRegistry& registry) {
@@ -51,14 +78,7 @@ void registerUiTypes(TypeRegistry& registry) {
   registry.add<UiHitArea>("UiHitArea");
 
   TypeInfo& image = registry.add<UiImage>("UiImage");
-  image.fields.push_back(namedField<UiImage>(
-      "icon", [](const UiImage& i) { return i.icon; },
-      [](UiImage& i, const std::string& s) {
-        if (!isUiIconName(s)) return false;
-        i.icon = s;
-        return true;
-      },
-      "\"\", " + joined(uiIconNames())));
+  image.fields.push_back(iconField());
 
   TypeInfo& text = registry.add<UiText>("UiText");
   text.fields.push_back(namedField<UiText>(

@@ -127,13 +127,13 @@ TEST(UiTypes, IconAndAlignmentAreCheckedOnLoadAndSurviveClones) {
   const FieldInfo* align = typeNamed("UiText")->field("alignment");
   std::string err;
 
-  for (const char* good : {"", "money", "bitcoin", "diamond", "ether", "joystick_bg", "joystick_knob", "circle"}) {
+  for (const char* good : {"", "bar", "dot"}) {
     EXPECT_TRUE(icon->set(*img, FieldValue(std::string(good)), err)) << good;
     EXPECT_EQ(img->icon, good);
   }
-  EXPECT_FALSE(icon->set(*img, FieldValue(std::string("mony")), err));
-  EXPECT_NE(err.find("unknown value \"mony\""), std::string::npos) << err;
-  EXPECT_EQ(img->icon, "circle");  // a refused value changes nothing
+  EXPECT_FALSE(icon->set(*img, FieldValue(std::string("dott")), err));
+  EXPECT_NE(err.find("unknown value \"dott\" (one of: \"\", bar, dot)"), std::string::npos) << err;
+  EXPECT_EQ(img->icon, "dot");  // a refused value changes nothing
   EXPECT_FALSE(icon->set(*img, FieldValue(3), err));
 
   ASSERT_TRUE(align->set(*text, FieldValue(std::string("bottomRight")), err)) << err;
@@ -148,7 +148,7 @@ TEST(UiTypes, IconAndAlignmentAreCheckedOnLoadAndSurviveClones) {
   text->text = "+ 7";
   text->fontSize = 51;
   GameObject* copy = scene.clone(*el, canvas);
-  EXPECT_EQ(copy->getComponent<UiImage>()->icon, "circle");
+  EXPECT_EQ(copy->getComponent<UiImage>()->icon, "dot");
   EXPECT_EQ(copy->getComponent<UiText>()->alignment, text->alignment);
   EXPECT_EQ(copy->getComponent<UiText>()->fontSize, 51.0f);
   EXPECT_EQ(copy->getComponent<UiText>()->text, "+ 7");

@@ -12,7 +12,7 @@ TEST(UiDrawList, SceneOrderInWindowPixelsWithTagsResolved) {
   ui.setWindowSize({540, 960});
   GameObject* root = makeCanvas(scene);
   GameObject* panel = image(scene, root, "Panel", {{0, 1}, {0, 1}, {0, 1}, {20, -40}, {400, 200}}, {0, 0, 1, 1});
-  panel->getComponent<UiImage>()->icon = "money";
+  panel->getComponent<UiImage>()->icon = "bar";
   auto* text = panel->addComponent<UiText>();
   text->text = "Increase from\n1 to <color=#00ff00ff>2</color>";
   text->fontSize = 40;
@@ -38,7 +38,9 @@ TEST(UiDrawList, SceneOrderInWindowPixelsWithTagsResolved) {
 
   // The panel: top-left corner at reference (20, 1880) -> window (10, 20), half size.
   EXPECT_EQ(items[0].kind, UiDrawItem::Kind::Image);
-  EXPECT_EQ(items[0].icon, "money");
+  EXPECT_EQ(items[0].icon, "bar");
+  EXPECT_EQ(items[0].iconShapes, uiIcons(registry())->find("bar"));  // the registered shapes, for the renderer
+  ASSERT_NE(items[0].iconShapes, nullptr);
   EXPECT_EQ(items[0].window, (Box2{{10, 20}, {210, 120}}));
   EXPECT_FALSE(items[0].dimmed);
 

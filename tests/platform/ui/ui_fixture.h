@@ -6,6 +6,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
@@ -59,6 +60,15 @@ inline const TypeRegistry& registry() {
     registerUiTypes(t);
     t.add<TouchLog>("TouchLog");
     t.add<ClickTarget>("ClickTarget");
+    // The icons images may name here, as a game registers its own.
+    UiIconShape disc;
+    disc.kind = UiIconShape::Kind::Disc;
+    disc.points = {{0.5f, 0.5f}};
+    disc.radius = 0.5f;
+    UiIconShape bar;
+    bar.points = {{0, 0}, {1, 1}};
+    uiIcons(t).add("dot", UiIcon{1.0f, {disc}});
+    uiIcons(t).add("bar", UiIcon{3.0f, {bar}});
     return t;
   }();
   return r;
