@@ -11,9 +11,7 @@
 namespace test {
 
 struct CoreScene : testsupport::GameWorld {
-  game::GameController* gc = nullptr;
   game::PlayerController* pc = nullptr;
-  eng::GameObject* player = nullptr;
   eng::GameObject* loadingScreen = nullptr;
   eng::UiImage* joystickBg = nullptr;
   eng::UiImage* knob = nullptr;
@@ -25,9 +23,7 @@ struct CoreScene : testsupport::GameWorld {
   // Loads the world as the game loads its scene, over the store's current content.
   void build() {
     open(testsupport::fixturePath("core", "core_world.json"));
-    gc = &component<game::GameController>("GameController");
     pc = &component<game::PlayerController>("Canvas/JoystickBG");
-    player = &at("Player");
     loadingScreen = &at("Canvas/Loading");
     joystickBg = &component<eng::UiImage>("Canvas/JoystickBG");
     knob = &component<eng::UiImage>("Canvas/JoystickBG/Knob");

@@ -47,11 +47,9 @@ struct PlayerScene : testsupport::GameWorld {
   // Pop-ups in the order the magnet names them: money, bitcoin, diamonds, etcoin.
   enum PopupIndex { Money, Bitcoin, Ore, Efir };
 
-  game::GameController* gc = nullptr;
   game::PlayerController* pc = nullptr;
   game::PlayerTrigger* pt = nullptr;
   game::PlayerMagnite* pm = nullptr;
-  eng::GameObject* player = nullptr;
   eng::GameObject* model = nullptr;
   eng::GameObject* magnet = nullptr;
   eng::GameObject* rig = nullptr;
@@ -65,11 +63,9 @@ struct PlayerScene : testsupport::GameWorld {
   // Loads the world as the game loads its scene, over the store's current content.
   void build() {
     open(testsupport::fixturePath("player", "player_world.json"));
-    gc = &component<game::GameController>("GameController");
     joystickBg = &at("Canvas/JoystickBG");
     pc = &component<game::PlayerController>("Canvas/JoystickBG");
     knob = &component<eng::UiRect>("Canvas/JoystickBG/Knob");
-    player = &at("Player");
     model = &at("Player/Model");
     animator = &component<eng::Animator>("Player/Model");
     hitBox = &component<eng::BoxCollider>("Player/Model");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/session/game_registration.h"
+#include "core/game_controller.h"
 #include "platform/content/scene_loader.h"
 #include "platform/scene/scene.h"
 #include "platform/services/haptics.h"
@@ -35,6 +36,9 @@ struct GameWorld {
   eng::RecordingHaptics haptics;
   std::unique_ptr<eng::Scene> scene;
   std::unique_ptr<eng::FrameLoop> loop;
+  // What every game world has, once open: the hub and the worker (null when the file has none).
+  game::GameController* gc = nullptr;
+  eng::GameObject* player = nullptr;
 
   // A fresh scene over the services (and the store's current content), built from the
   // scene file at `path` as the shells build theirs: the file's seed and gravity first,
@@ -57,6 +61,8 @@ struct GameWorld {
       app::applySceneSettings(*s, settings);
     };
     (void)check(eng::loadSceneFile(*scene, path, options));
+    gc = game::findGameController(*scene);
+    player = scene->findWithTag("Player");
   }
 
   // More of the world, stated in the scene format, loaded into the open scene between
