@@ -63,6 +63,7 @@ class Component {
 
  private:
   friend class Scene;
+  friend class SceneOrder;
   friend class GameObject;
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
@@ -72,6 +73,9 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool live_ = false;  // onEnable ran and onDisable has not
+  bool inOrder_ = false;      // has an entry in the scene's hook order, made under sortedKey_
+  uint64_t orderSerial_ = 0;  // attach order, for the order among one object's components
+  uint64_t sortedKey_ = 0;
 };
 
 }  // namespace eng

@@ -40,12 +40,21 @@ GameObject* GameObject::findChild(std::string_view name) const {
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
+  if (scene_->walking()) {
+    scene_->deferParent(*this, parent, keepWorld);
+    return;
+  }
+  moveUnder(parent, keepWorld);
+}
+
+void GameObject::moveUnder(GameObject* parent, bool keepWorld) {
   if (parent == parent_) return;
   if (parent == this || (parent && parent->isDescendantOf(this))) return;  // would make a cycle
   const Mat4 world = localToWorld();
   scene_->detachFromParent(this);
   parent_ = parent;
   (parent ? parent->children_ : scene_->roots_).push_back(this);
+  scene_->order_.placeMoved(*this);
   if (keepWorld) {
     const Mat4 local = parent ? glm::inverse(parent->localToWorld()) * world : world;
     // Decompose: translation, rotation from the normalised basis, scale from its lengths.
@@ -57,7 +66,6 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     localScale_ = s;
   }
   markTransformDirty();
-  scene_->structureChanged();
 
   // Moving under an inactive parent (or out of one) changes the active state at once.
   std::vector<GameObject*> changed;

@@ -46,7 +46,9 @@ class GameObject {
   const std::vector<GameObject*>& children() const { return children_; }
   size_t siblingIndex() const;
   // Moves this object under `parent` (null: to the scene root), appended as the last child.
-  // keepWorld keeps its world placement; otherwise its local values stay.
+  // keepWorld keeps its world placement; otherwise its local values stay. Asked while the
+  // scene is being walked (forEachObject, forEachInSubtree), the move waits until the walk
+  // ends, so that the walk sees every object once.
   void setParent(GameObject* parent, bool keepWorld = true);
   bool isDescendantOf(const GameObject* ancestor) const;
   GameObject* findChild(std::string_view name) const;  // direct child by name
@@ -116,6 +118,8 @@ class GameObject {
 
  private:
   friend class Scene;
+  friend class SceneOrder;
+  void moveUnder(GameObject* parent, bool keepWorld);
   void markTransformDirty();
   void refreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
 
@@ -136,6 +140,7 @@ class GameObject {
   mutable Mat4 localToWorld_{1.0f};
   mutable bool worldDirty_ = true;
   uint64_t transformVersion_ = 1;
+  uint64_t orderKey_ = 0;  // grows along scene order; kept by SceneOrder
 };
 
 }  // namespace eng

@@ -76,7 +76,7 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
   o->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(o);
   o->activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
-  structureChanged();
+  order_.placeNew(*o);
   return o;
 }
 
@@ -245,7 +245,7 @@ void Scene::registerComponent(GameObject& owner, Component& c) {
   }
   components_[index].component = &c;
   c.id_ = SlotId{index, components_[index].generation};
-  structureChanged();
+  order_.componentAdded(c);
   if (!loading() && owner.activeInHierarchy_ && !owner.pendingDestroy_) wake(c);
 }
 
@@ -336,32 +336,23 @@ void Scene::runPendingStarts() {
   pendingStarts_.clear();
 }
 
-void Scene::rebuildOrder() {
-  ordered_.clear();
-  forEachObject([&](GameObject& o) {
-    for (auto& c : o.components_)
-      if (c->wantsUpdates()) ordered_.push_back(c.get());
-  });
-  orderDirty_ = false;
-}
-
 void Scene::runPhysicsStepHooks() {
   runPendingStarts();
-  if (orderDirty_) rebuildOrder();
-  const size_t n = ordered_.size();
+  const std::vector<SceneOrder::Entry>& order = order_.current();
+  const size_t n = order.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = ordered_[i];
-    if (c->live_ && c->started_ && !c->object_->pendingDestroy_) c->physicsStep();
+    Component* c = order[i].component;
+    if (c && c->live_ && c->started_ && !c->object_->pendingDestroy_) c->physicsStep();
   }
 }
 
 void Scene::runFrameHooks() {
   runPendingStarts();
-  if (orderDirty_) rebuildOrder();
-  const size_t n = ordered_.size();
+  const std::vector<SceneOrder::Entry>& order = order_.current();
+  const size_t n = order.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = ordered_[i];
-    if (c->live_ && c->started_ && !c->object_->pendingDestroy_) c->frame();
+    Component* c = order[i].component;
+    if (c && c->live_ && c->started_ && !c->object_->pendingDestroy_) c->frame();
   }
 }
 
@@ -393,14 +384,15 @@ void Scene::flushDestroys() {
       slot.component = nullptr;
       ++slot.generation;
       freeComponents_.push_back(c->id_.index);
+      order_.componentRemoved(*c);
       std::unique_ptr<Component> doomed = std::move(*it);
       owner.components_.erase(it);
-      structureChanged();
       doomed.reset();
     }
 
     auto objects = std::move(pendingDestroys_);
     pendingDestroys_.clear();
+    std::vector<ObjectRef> doomedRoots;
     for (auto& ref : objects) {
       GameObject* o = ref.get();
       if (!o) continue;
@@ -415,8 +407,22 @@ void Scene::flushDestroys() {
           if (c.awakened_) c.onDestroy();
         }
       if (!ref.get()) continue;  // freed by a hook meanwhile
-      detachFromParent(o);
-      freeSubtree(o);
+      if (o->parent_) {
+        detachFromParent(o);
+        freeSubtree(o);
+      } else {
+        doomedRoots.push_back(ref);
+      }
+    }
+    // Roots leave their list in one pass: it can be long (every released piece is a root).
+    if (!doomedRoots.empty()) {
+      std::vector<GameObject*> gone;
+      for (const ObjectRef& ref : doomedRoots)
+        if (GameObject* o = ref.get(); o && !o->parent_) gone.push_back(o);
+      std::sort(gone.begin(), gone.end());
+      std::erase_if(roots_, [&](GameObject* r) { return std::binary_search(gone.begin(), gone.end(), r); });
+      for (GameObject* o : gone) freeSubtree(o);
+      doomedRoots.clear();
     }
   }
 }
@@ -426,7 +432,6 @@ void Scene::detachFromParent(GameObject* o) {
   auto it = std::find(list.begin(), list.end(), o);
   if (it != list.end()) list.erase(it);
   o->parent_ = nullptr;
-  structureChanged();
 }
 
 void Scene::freeSubtree(GameObject* o) {
@@ -436,6 +441,7 @@ void Scene::freeSubtree(GameObject* o) {
   // Components go first, newest first, while their object is still reachable.
   while (!o->components_.empty()) {
     Component* c = o->components_.back().get();
+    if (!tearingDown_) order_.componentRemoved(*c);
     ComponentSlot& slot = components_[c->id_.index];
     slot.component = nullptr;
     ++slot.generation;
@@ -448,7 +454,25 @@ void Scene::freeSubtree(GameObject* o) {
   ++slot.generation;
   freeObjects_.push_back(index);
   --liveObjects_;
-  structureChanged();
+}
+
+void Scene::deferParent(GameObject& o, GameObject* parent, bool keepWorld) {
+  deferredParents_.push_back({o.ref(), parent ? parent->ref() : ObjectRef(), parent == nullptr, keepWorld});
+}
+
+void Scene::applyDeferredParents() {
+  // In the order asked; a move whose object or new parent went meanwhile is dropped. Hooks
+  // run by a move may walk and ask again: those moves follow in the next round.
+  while (!deferredParents_.empty()) {
+    std::vector<DeferredParent> moves = std::move(deferredParents_);
+    deferredParents_.clear();
+    for (const DeferredParent& m : moves) {
+      GameObject* o = m.object.get();
+      GameObject* parent = m.parent.get();
+      if (!o || (!m.toRoot && !parent)) continue;
+      o->setParent(parent, m.keepWorld);
+    }
+  }
 }
 
 void Scene::addSystem(std::unique_ptr<SceneSystem> system) {

@@ -9,6 +9,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/scene_order.h"
 #include "platform/scene/scene_system.h"
 #include "platform/scene/type_registry.h"
 #include "platform/services/services.h"
@@ -50,14 +51,23 @@ class Scene {
   GameObject* findByPath(std::string_view path) const;  // "Root/Child/Grandchild", from the roots
   GameObject* findWithTag(std::string_view tag, bool includeInactive = false) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag, bool includeInactive = false) const;
+  // Walks in scene order. While a walk runs, re-parenting waits until it ends, so the walk
+  // sees each object once; an object created meanwhile is visited if the walk has not yet
+  // passed its place.
   template <class Fn>
   void forEachObject(Fn&& fn) const {
-    for (auto* r : roots_) visit(r, fn);
+    WalkGuard guard(*this);
+    const size_t n = roots_.size();
+    for (size_t i = 0; i < n && i < roots_.size(); ++i) visit(roots_[i], fn);
   }
   template <class Fn>
   static void forEachInSubtree(GameObject* root, Fn&& fn) {
+    WalkGuard guard(root->scene());
     visit(root, fn);
   }
+  bool walking() const { return walkDepth_ > 0; }
+  // Hook order bookkeeping, for tests and benchmarks.
+  const SceneOrder& order() const { return order_; }
 
   // Lifecycle. While loading, objects and components are built without hooks;
   // finishLoading() gives every active component awake and enable before any start.
@@ -101,6 +111,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
+  friend class SceneOrder;
 
   struct ObjectSlot {
     std::unique_ptr<GameObject> object;
@@ -114,8 +125,26 @@ class Scene {
   template <class Fn>
   static void visit(GameObject* o, Fn& fn) {
     fn(*o);
-    for (auto* c : o->children_) visit(c, fn);
+    const size_t n = o->children_.size();
+    for (size_t i = 0; i < n && i < o->children_.size(); ++i) visit(o->children_[i], fn);
   }
+  // Counts the walks under way; the last one to end applies the moves asked meanwhile.
+  struct WalkGuard {
+    const Scene& scene;
+    explicit WalkGuard(const Scene& s) : scene(s) { ++scene.walkDepth_; }
+    ~WalkGuard() {
+      if (--scene.walkDepth_ == 0 && !scene.deferredParents_.empty())
+        const_cast<Scene&>(scene).applyDeferredParents();  // asked by the walk's own callback
+    }
+  };
+  struct DeferredParent {
+    ObjectRef object;
+    ObjectRef parent;  // empty with toRoot: to the scene root
+    bool toRoot = false;
+    bool keepWorld = true;
+  };
+  void deferParent(GameObject& o, GameObject* parent, bool keepWorld);
+  void applyDeferredParents();
 
   void registerComponent(GameObject& owner, Component& c);
   void wake(Component& c);           // awake (once) and enable when live
@@ -124,8 +153,6 @@ class Scene {
   void onActivated(const std::vector<GameObject*>& changed);
   void onDeactivated(const std::vector<GameObject*>& changed);
   void queueStart(Component& c);
-  void structureChanged() { orderDirty_ = true; }
-  void rebuildOrder();
   void freeSubtree(GameObject* o);
   void detachFromParent(GameObject* o);
 
@@ -143,8 +170,9 @@ class Scene {
   size_t liveObjects_ = 0;
   std::vector<GameObject*> roots_;
 
-  std::vector<Component*> ordered_;  // components that want updates, in scene order
-  bool orderDirty_ = true;
+  SceneOrder order_{*this};  // components that want updates, in scene order
+  mutable int walkDepth_ = 0;
+  std::vector<DeferredParent> deferredParents_;
   std::vector<SlotId> pendingStarts_;
   std::vector<ObjectRef> pendingDestroys_;
   std::vector<ComponentRef> pendingComponentDestroys_;
