@@ -60,12 +60,6 @@ void PhysicsWorldImpl::syncAll() {
 void PhysicsWorldImpl::syncColliders() {
   for (auto& r : colliders_)
     if (!r->dead) syncCollider(*r);
-  if (triggersDirty_) {
-    triggersDirty_ = false;
-    triggers_.clear();
-    for (auto& r : colliders_)
-      if (r->role == ColliderRole::Trigger) triggers_.push_back(r.get());
-  }
 }
 
 BodyRecord* PhysicsWorldImpl::bodyOn(GameObject& object) const {
@@ -124,7 +118,7 @@ void PhysicsWorldImpl::leaveRole(ColliderRecord& r) {
   switch (r.role) {
     case ColliderRole::Trigger:
       r.contacts.clear();
-      triggersDirty_ = true;
+      removeTrigger(r);
       break;
     case ColliderRole::StaticSolid:
     case ColliderRole::Mover:
@@ -153,8 +147,8 @@ void PhysicsWorldImpl::enterRole(ColliderRecord& r, ColliderRole role, BodyRecor
   r.role = role;
   switch (role) {
     case ColliderRole::Trigger:
-      triggersDirty_ = true;
       placeOwnObject(r, true);
+      addTrigger(r);
       break;
     case ColliderRole::StaticSolid:
     case ColliderRole::Mover: placeOwnObject(r, true); break;
@@ -183,7 +177,10 @@ void PhysicsWorldImpl::placeOwnObject(ColliderRecord& r, bool shapeChanged) {
   r.pose = placeShape(s, o.position(), rotation);
   r.bounds = boundsOf(r.pose);
   r.poseBuilt = ++r.poseVersion;
-  if (r.role == ColliderRole::Trigger) return;
+  if (r.role == ColliderRole::Trigger) {
+    placeTrigger(r);
+    return;
+  }
 
   const bool mover = r.role == ColliderRole::Mover;
   const bool wasInWorld = r.bullet && r.bullet->getBroadphaseHandle();

@@ -32,9 +32,40 @@ struct CandidateCollector : btBroadphaseAabbCallback {
   }
 };
 
+struct TriggerCollector : btDbvt::ICollide {
+  const GameObject* self = nullptr;
+  std::vector<ColliderRecord*>* out = nullptr;
+  void Process(const btDbvtNode* leaf) override {
+    auto* r = static_cast<ColliderRecord*>(leaf->data);
+    if (r->object != self) out->push_back(r);
+  }
+};
+
 bool bySerial(const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; }
 
+btDbvtVolume volumeOf(const Aabb& box) { return btDbvtVolume::FromMM(toBt(box.min), toBt(box.max)); }
+
 }  // namespace
+
+// Triggers keep their bounds in a tree of their own, so that finding the triggers that meet
+// one costs as much as the meetings, not a look at every other trigger.
+void PhysicsWorldImpl::addTrigger(ColliderRecord& r) {
+  if (!r.triggerLeaf) r.triggerLeaf = triggerTree_.insert(volumeOf(r.bounds), &r);
+  triggers_.insert(std::upper_bound(triggers_.begin(), triggers_.end(), &r, bySerial), &r);
+}
+
+void PhysicsWorldImpl::removeTrigger(ColliderRecord& r) {
+  if (r.triggerLeaf) triggerTree_.remove(r.triggerLeaf);
+  r.triggerLeaf = nullptr;
+  auto it = std::lower_bound(triggers_.begin(), triggers_.end(), &r, bySerial);
+  if (it != triggers_.end() && *it == &r) triggers_.erase(it);
+}
+
+void PhysicsWorldImpl::placeTrigger(ColliderRecord& r) {
+  if (!r.triggerLeaf) return;  // not yet in the tree: addTrigger puts it there
+  btDbvtVolume volume = volumeOf(r.bounds);
+  triggerTree_.update(r.triggerLeaf, volume);
+}
 
 void PhysicsWorldImpl::gatherCandidates(ColliderRecord& trigger, std::vector<ColliderRecord*>& out) {
   out.clear();
@@ -43,9 +74,11 @@ void PhysicsWorldImpl::gatherCandidates(ColliderRecord& trigger, std::vector<Col
   collect.self = trigger.object;
   collect.out = &out;
   broadphase_.aabbTest(toBt(trigger.bounds.min), toBt(trigger.bounds.max), collect);
-  // Other triggers are few and not in Bullet's world.
-  for (ColliderRecord* t : triggers_)
-    if (t != &trigger && t->object != trigger.object && t->bounds.overlaps(trigger.bounds)) out.push_back(t);
+  // Other triggers: their own tree.
+  TriggerCollector triggers;
+  triggers.self = trigger.object;
+  triggers.out = &out;
+  triggerTree_.collideTV(triggerTree_.m_root, volumeOf(trigger.bounds), triggers);
   std::sort(out.begin(), out.end(), bySerial);
 }
 

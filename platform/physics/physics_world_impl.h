@@ -1,5 +1,6 @@
 #pragma once
 // The physics world's bookkeeping over Bullet. Private to the physics module.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -74,6 +75,7 @@ struct ColliderRecord {
   uint64_t poseBuilt = 0;
 
   std::vector<TriggerContact> contacts;  // Trigger: by the other's serial
+  btDbvtNode* triggerLeaf = nullptr;     // Trigger: its bounds in the trigger tree
 };
 
 struct BodyRecord {
@@ -165,6 +167,9 @@ class PhysicsWorldImpl {
   void writeBack(float dt);
 
   // triggers
+  void addTrigger(ColliderRecord& r);
+  void removeTrigger(ColliderRecord& r);
+  void placeTrigger(ColliderRecord& r);
   void detectTriggers();
   void gatherCandidates(ColliderRecord& trigger, std::vector<ColliderRecord*>& out);
   void deliver(std::vector<TriggerEvent>& events);
@@ -182,7 +187,7 @@ class PhysicsWorldImpl {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // by serial
   std::vector<std::unique_ptr<BodyRecord>> bodies_;         // by serial
   std::vector<ColliderRecord*> triggers_;                   // role Trigger, by serial
-  bool triggersDirty_ = false;
+  btDbvt triggerTree_;  // bounds of the triggers: they are not in Bullet's world
   uint64_t nextSerial_ = 1;
   uint64_t triggerPass_ = 0;
   bool anyDead_ = false;

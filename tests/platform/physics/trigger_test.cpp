@@ -1,4 +1,8 @@
+#include <set>
+#include <string>
+
 #include "physics_fixture.h"
+#include "platform/base/random.h"
 
 namespace eng::test {
 namespace {
@@ -243,6 +247,66 @@ TEST_F(TriggerTest, AColliderSwitchedOffByAnEarlierReportIsNotReportedAgain) {
   // The zone saw the magnet's trigger only: the piece was caught and switched off first.
   EXPECT_EQ(secondLog->entries, (std::vector<Entry>{{1, true, "Magnet"}}));
   EXPECT_FALSE(piece->getComponent<BoxCollider>()->enabled());
+}
+
+// Counts what its object's trigger touches, by enters and exits.
+class TouchCount : public Behaviour {
+ public:
+  std::set<std::string> touching;
+  void onTriggerEnter(Collider& other) override { EXPECT_TRUE(touching.insert(other.object().name()).second); }
+  void onTriggerExit(Collider& other) override { EXPECT_EQ(touching.erase(other.object().name()), 1u); }
+  bool wantsUpdates() const override { return false; }
+};
+
+TEST_F(TriggerTest, ACrowdOfTriggersMovedSwitchedAndDestroyedAgreesWithEveryPairTested) {
+  // Triggers meet triggers through their own tree: what each hears must match testing every pair.
+  Random rng(11);
+  struct Zone {
+    GameObject* object;
+    BoxCollider* box;
+    TouchCount* count;
+  };
+  std::vector<Zone> zones;
+  for (int i = 0; i < 120; ++i) {
+    GameObject* o = object("Z" + std::to_string(i), Vec3(rng.range(0.0f, 30.0f), 0, rng.range(0.0f, 30.0f)));
+    zones.push_back({o, box(o, Vec3(rng.range(1.0f, 4.0f), 1, rng.range(1.0f, 4.0f)), true), o->addComponent<TouchCount>()});
+  }
+  for (int round = 0; round < 40; ++round) {
+    for (int k = 0; k < 15; ++k) {
+      Zone& z = zones[size_t(rng.range(0, int(zones.size()) - 1))];
+      switch (rng.range(0, 3)) {
+        case 0:
+        case 1: z.object->setPosition(Vec3(rng.range(0.0f, 30.0f), 0, rng.range(0.0f, 30.0f))); break;
+        case 2:
+          // Switched off, its contacts end without a report on either side.
+          if (z.box->enabled()) {
+            z.count->touching.clear();
+            for (Zone& other : zones) other.count->touching.erase(z.object->name());
+          }
+          z.box->setEnabled(!z.box->enabled());
+          break;
+        case 3: z.box->setSize(Vec3(rng.range(1.0f, 4.0f), 1, rng.range(1.0f, 4.0f))); break;
+      }
+    }
+    if (round == 20)  // a few go for good
+      for (int i = 0; i < 10; ++i) {
+        scene.destroy(zones.back().object);
+        for (Zone& other : zones) other.count->touching.erase(zones.back().object->name());
+        zones.pop_back();
+      }
+    step();
+    for (const Zone& a : zones) {
+      std::set<std::string> expected;
+      if (a.box->enabled())
+        for (const Zone& b : zones) {
+          if (&a == &b || !b.box->enabled()) continue;
+          const Vec3 d = glm::abs(a.object->position() - b.object->position());
+          const Vec3 reach = (a.box->size() + b.box->size()) * 0.5f;
+          if (d.x <= reach.x && d.y <= reach.y && d.z <= reach.z) expected.insert(b.object->name());
+        }
+      ASSERT_EQ(a.count->touching, expected) << a.object->name() << " in round " << round;
+    }
+  }
 }
 
 }  // namespace
