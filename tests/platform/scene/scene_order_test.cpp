@@ -7,7 +7,7 @@
 
 #include "platform/base/random.h"
 #include "platform/scene/scene.h"
-#include "platform/time/frame_loop.h"
+#include "platform/scene/frame_loop.h"
 #include "platform/scene/type_registry.h"
 #include "test_types.h"
 
