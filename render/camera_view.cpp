@@ -29,12 +29,11 @@ CameraView cameraViewFor(const Camera& camera, Vec2 viewportSize) {
 }
 
 const Camera* findSceneCamera(const Scene& scene) {
-  if (GameObject* rig = scene.findWithTag("CameraTransform"))
-    if (auto* c = rig->getComponentInChildren<Camera>()) return c;
   const Camera* found = nullptr;
   scene.forEachObject([&](GameObject& o) {
-    if (found || !o.activeInHierarchy()) return;
-    if (auto* c = o.getComponent<Camera>(); c && c->enabled()) found = c;
+    if (!o.activeInHierarchy()) return;
+    if (auto* c = o.getComponent<Camera>(); c && c->enabled() && (!found || c->priority > found->priority))
+      found = c;
   });
   return found;
 }

@@ -36,8 +36,8 @@ struct ScreenPoint {
 // The view through `camera` at its object's world placement (scale is ignored).
 CameraView cameraViewFor(const Camera& camera, Vec2 viewportSize);
 
-// The camera of the object tagged "CameraTransform" (on it or its first descendant with
-// one), else the first active camera in scene order; nothing when the scene has none.
+// The active, enabled camera with the highest priority, the first in scene order among
+// equals; nothing when the scene has none.
 const Camera* findSceneCamera(const Scene& scene);
 
 // Where a world point lands; nothing when it is behind the camera or before the near plane.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/base/math.h"
@@ -34,6 +35,9 @@ class Camera : public Component {
   float nearPlane = 0.3f;
   float farPlane = 400.0f;
   Color background{0.55f, 0.78f, 0.95f, 1.0f};
+  // Of the active cameras, the one with the highest priority is drawn (the first in
+  // scene order among equals): the game marks its main camera this way.
+  int32_t priority = 0;
 
   bool wantsUpdates() const override { return false; }
 
@@ -42,6 +46,7 @@ class Camera : public Component {
     t.field("nearPlane", &Camera::nearPlane);
     t.field("farPlane", &Camera::farPlane);
     t.field("background", &Camera::background);
+    t.field("priority", &Camera::priority);
   }
 };
 

@@ -57,12 +57,13 @@ TEST_F(CameraViewTest, FacesTowardTheCameraWindClockwiseOnTheScreen) {
   EXPECT_GT(e1.x * e2.y - e1.y * e2.x, 0.0f);
 }
 
-TEST_F(CameraViewTest, TakesTheCameraOfTheTaggedRig) {
+TEST_F(CameraViewTest, TakesTheCameraWithTheHighestPriority) {
   camera("Stray", Vec3(0), Vec3(0, 0, 1));
   GameObject* rig = scene_->createObject("Rig");
-  rig->setTag("CameraTransform");
   GameObject* arm = scene_->createObject("Arm", rig);
   Camera* wanted = camera("Cam", Vec3(0, 5, -5), Vec3(0), arm);
+  wanted->priority = 1;
+  camera("Later", Vec3(0), Vec3(0, 0, 1))->priority = 1;  // equals: the first in scene order
   EXPECT_EQ(findSceneCamera(*scene_), wanted);
 }
 
@@ -72,8 +73,11 @@ TEST_F(CameraViewTest, FallsBackToTheFirstActiveCamera) {
   off->object().setActive(false);
   Camera* on = camera("On", Vec3(0), Vec3(0, 0, 1));
   EXPECT_EQ(findSceneCamera(*scene_), on);
-  // A rig without any camera under it does not hide the others.
-  scene_->createObject("Rig")->setTag("CameraTransform");
+  // A camera of higher priority that is switched off does not hide the others.
+  off->priority = 5;
+  Camera* disabled = camera("Disabled", Vec3(0), Vec3(0, 0, 1));
+  disabled->priority = 5;
+  disabled->setEnabled(false);
   EXPECT_EQ(findSceneCamera(*scene_), on);
 }
 
