@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "app/protocol/json_writer.h"
+#include "app/protocol/object_json.h"
 #include "app/protocol/object_path.h"
 #include "app/protocol/state_sections.h"
 #include "core/wallet.h"
-#include "platform/content/field_json.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/type_registry.h"
@@ -36,7 +36,7 @@ std::optional<std::string> gameTime(eng::Scene& scene) {
 std::optional<std::string> loading(eng::Scene& scene) {
   const eng::Component* controller = taggedComponent(scene, "GameController", "GameController");
   if (!controller) return std::nullopt;
-  return eng::fieldToJson(*controller, "Loading");
+  return fieldJson(*controller, "Loading");
 }
 
 std::optional<std::string> wallets(eng::Scene& scene) {
@@ -46,7 +46,7 @@ std::optional<std::string> wallets(eng::Scene& scene) {
   JsonWriter w;
   w.beginObject();
   for (const auto& wallet : game::kWalletNames)
-    if (auto json = eng::fieldToJson(*controller, wallet.key)) w.key(wallet.name).raw(*json);
+    if (auto json = fieldJson(*controller, wallet.key)) w.key(wallet.name).raw(*json);
   w.endObject();
   return w.take();
 }
@@ -72,8 +72,8 @@ std::optional<std::string> nodes(eng::Scene& scene) {
       any = true;
       const eng::Vec3 p = o.position();
       w.beginObject().key("path").value(protocolPathOf(o));
-      if (auto ore = eng::fieldToJson(*c, "Ore")) w.key("kind").value(*ore == "true" ? "stone" : "tree");
-      if (auto progress = eng::fieldToJson(*c, "ProgressCount")) w.key("progress").raw(*progress);
+      if (auto ore = fieldJson(*c, "Ore")) w.key("kind").value(*ore == "true" ? "stone" : "tree");
+      if (auto progress = fieldJson(*c, "ProgressCount")) w.key("progress").raw(*progress);
       w.key("position").beginArray().value(p.x).value(p.y).value(p.z).endArray().endObject();
     }
   });

@@ -2,9 +2,9 @@
 #include "app/protocol/command_table.h"
 #include "app/protocol/event_recorder.h"
 #include "app/protocol/json_writer.h"
+#include "app/protocol/object_json.h"
 #include "app/protocol/object_path.h"
 #include "app/protocol/protocol.h"
-#include "platform/content/field_json.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
@@ -20,28 +20,6 @@ std::string fieldNames(const eng::TypeInfo& type) {
     out += f->name;
   }
   return out.empty() ? "none" : out;
-}
-
-// The object's flags, placement and components; the layout of eng::objectToJson with
-// the protocol's own path, which names the object even among siblings of one name.
-std::string objectJson(const eng::GameObject& o) {
-  const auto value = [](eng::FieldValue v) { return eng::fieldValueToJson(v); };
-  JsonWriter w;
-  w.beginObject()
-      .field("path", protocolPathOf(o))
-      .field("name", o.name())
-      .field("tag", o.tag())
-      .field("activeSelf", o.activeSelf())
-      .field("activeInHierarchy", o.activeInHierarchy());
-  w.key("position").raw(value(o.position()));
-  w.key("localPosition").raw(value(o.localPosition()));
-  w.key("localRotation").raw(value(o.localRotation()));
-  w.key("localScale").raw(value(o.localScale()));
-  w.field("childCount", uint64_t(o.childCount()));
-  w.key("components").beginArray();
-  for (auto& c : o.components()) w.raw(eng::componentToJson(*c));
-  w.endArray().endObject();
-  return w.take();
 }
 
 std::string get(Protocol& p, const CommandArgs& args) {
@@ -60,10 +38,10 @@ std::string get(Protocol& p, const CommandArgs& args) {
       break;
     }
   if (!component) args.fail("'" + protocolPathOf(o) + "' has no " + typeName);
-  if (!args.has(2)) return eng::componentToJson(*component);
+  if (!args.has(2)) return componentJson(*component);
 
   const std::string& field = args.text(2);
-  std::optional<std::string> json = eng::fieldToJson(*component, field);
+  std::optional<std::string> json = fieldJson(*component, field);
   if (!json)
     args.fail(component->type()->name + " has no field '" + field + "' (fields: " + fieldNames(*component->type()) +
               ")");

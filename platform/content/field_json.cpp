@@ -32,25 +32,9 @@ json numbers(std::initializer_list<float> fs) {
   return a;
 }
 
-json toJson(const FieldValue& v);
-
-json objectRefJson(const ObjectRef& r) {
-  const GameObject* o = r.get();
-  if (!o) return nullptr;
-  return json{{"object", objectPath(*o)}};
-}
-
-json componentRefJson(const ComponentRef& r) {
-  const Component* c = r.get();
-  if (!c) return nullptr;
-  json j{{"object", objectPath(c->object())}};
-  j["type"] = c->type() ? c->type()->name : std::string("unregistered");
-  return j;
-}
-
-json toJson(const FieldValue& v) {
+json toJson(const FieldValue& v, ObjectNamer nameOf) {
   return std::visit(
-      [](const auto& x) -> json {
+      [nameOf](const auto& x) -> json {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, std::string>)
           return x;
@@ -66,13 +50,17 @@ json toJson(const FieldValue& v) {
           return json{{"quaternion", numbers({x.x, x.y, x.z, x.w})}};
         else if constexpr (std::is_same_v<T, Color>)
           return numbers({x.r, x.g, x.b, x.a});
-        else if constexpr (std::is_same_v<T, ObjectRef>)
-          return objectRefJson(x);
-        else if constexpr (std::is_same_v<T, ComponentRef>)
-          return componentRefJson(x);
-        else {
+        else if constexpr (std::is_same_v<T, ObjectRef>) {
+          const GameObject* o = x.get();
+          if (!o) return nullptr;
+          return json{{"object", nameOf(*o)}};
+        } else if constexpr (std::is_same_v<T, ComponentRef>) {
+          const Component* c = x.get();
+          if (!c) return nullptr;
+          return json{{"object", nameOf(c->object())}, {"type", c->type() ? c->type()->name : "unregistered"}};
+        } else {
           json a = json::array();
-          for (auto& e : x) a.push_back(toJson(e));
+          for (auto& e : x) a.push_back(toJson(e, nameOf));
           return a;
         }
       },
@@ -84,13 +72,13 @@ std::string text(const json& j) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-json componentJson(const Component& c) {
+json componentJson(const Component& c, ObjectNamer nameOf) {
   json j;
   j["type"] = c.type() ? c.type()->name : std::string("unregistered");
   j["enabled"] = c.enabled();
   json fields = json::object();
   if (c.type())
-    for (const FieldInfo* f : c.type()->allFields()) fields[f->name] = toJson(f->get(c));
+    for (const FieldInfo* f : c.type()->allFields()) fields[f->name] = toJson(f->get(c), nameOf);
   j["fields"] = std::move(fields);
   return j;
 }
@@ -108,35 +96,17 @@ std::string objectPath(const GameObject& object) {
   return out;
 }
 
-std::string fieldValueToJson(const FieldValue& value) { return text(toJson(value)); }
+std::string fieldValueToJson(const FieldValue& value, ObjectNamer nameOf) { return text(toJson(value, nameOf)); }
 
-std::optional<std::string> fieldToJson(const Component& component, std::string_view field) {
+std::optional<std::string> fieldToJson(const Component& component, std::string_view field, ObjectNamer nameOf) {
   if (!component.type()) return std::nullopt;
   const FieldInfo* f = component.type()->field(field);
   if (!f) return std::nullopt;
-  return text(toJson(f->get(component)));
+  return text(toJson(f->get(component), nameOf));
 }
 
-std::string componentToJson(const Component& component) { return text(componentJson(component)); }
-
-std::string objectToJson(const GameObject& o) {
-  json j;
-  j["path"] = objectPath(o);
-  j["name"] = o.name();
-  j["tag"] = o.tag();
-  j["activeSelf"] = o.activeSelf();
-  j["activeInHierarchy"] = o.activeInHierarchy();
-  const Vec3 p = o.position(), lp = o.localPosition(), ls = o.localScale();
-  const Quat lr = o.localRotation();
-  j["position"] = numbers({p.x, p.y, p.z});
-  j["localPosition"] = numbers({lp.x, lp.y, lp.z});
-  j["localRotation"] = json{{"quaternion", numbers({lr.x, lr.y, lr.z, lr.w})}};
-  j["localScale"] = numbers({ls.x, ls.y, ls.z});
-  j["childCount"] = o.childCount();
-  json cs = json::array();
-  for (auto& c : o.components()) cs.push_back(componentJson(*c));
-  j["components"] = std::move(cs);
-  return text(j);
+std::string componentToJson(const Component& component, ObjectNamer nameOf) {
+  return text(componentJson(component, nameOf));
 }
 
 }  // namespace eng

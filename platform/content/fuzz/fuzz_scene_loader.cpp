@@ -110,7 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scene.random().reseed(result->settings.seed);
   for (const ObjectRef& root : result->roots)
     if (GameObject* o = root.get()) {
-      (void)objectToJson(*o);
       for (auto& c : o->components()) (void)componentToJson(*c);
       scene.clone(*o, nullptr);
     }

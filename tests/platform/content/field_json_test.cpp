@@ -43,10 +43,14 @@ TEST(FieldJson, FieldsReadBackInTheFileForms) {
     EXPECT_EQ(*text, c.json);
   }
   EXPECT_FALSE(fieldToJson(*e, "NoSuchField").has_value());
+  // A tool with its own path syntax names the objects references point at.
+  const ObjectNamer shout = [](const GameObject& o) { return o.name() + "!"; };
+  EXPECT_EQ(fieldToJson(*e, "Objects", shout), R"([{"object":"Hub!"},null,{"object":"Leaf!"}])");
+  EXPECT_EQ(fieldToJson(*e, "Buddy", shout), R"({"object":"Leaf!","type":"Probe"})");
   EXPECT_EQ(fieldValueToJson(FieldValue(0.1f)), "0.1");  // the float's shortest form, not 0.10000000149
 }
 
-TEST(FieldJson, ComponentsAndObjectsForTools) {
+TEST(FieldJson, ComponentsForTools) {
   Scene scene(test::registry());
   GameObject* o = scene.createObject("Crate");
   o->setTag("Box");
@@ -56,10 +60,6 @@ TEST(FieldJson, ComponentsAndObjectsForTools) {
   mesh->setEnabled(false);
   EXPECT_EQ(componentToJson(*mesh),
             R"({"enabled":false,"fields":{"castShadow":true,"color":[1.0,0.0,0.0,1.0],"mesh":"box"},"type":"MeshRenderer"})");
-  EXPECT_EQ(objectToJson(*o),
-            R"({"activeInHierarchy":true,"activeSelf":true,"childCount":0,"components":[)" + componentToJson(*mesh) +
-                R"(],"localPosition":[1.0,2.0,3.0],"localRotation":{"quaternion":[0.0,0.0,0.0,1.0]},)"
-                R"("localScale":[1.0,1.0,1.0],"name":"Crate","path":"Crate","position":[1.0,2.0,3.0],"tag":"Box"})");
   // A component reference to something destroyed reads as null.
   scene.destroy(o);
   scene.flushDestroys();
