@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <set>
+
 #include "scenario.h"
 
 using scenario::has;
@@ -96,4 +99,34 @@ events
   EXPECT_TRUE(has(r.lines[7], R"("kind":"popup","text":"+ 1"})")) << r.lines[7];
   EXPECT_TRUE(has(r.lines[7], R"("kind":"popup","text":"+ )" + std::to_string(number(r.lines[6], "Money")) + "\"}"))
       << "the last pop-up shows the whole gain";
+}
+
+// The pieces a chop releases all sit at the scene root under one name; each reference
+// the tree keeps must still name its own piece, so that `get` reads that piece back.
+TEST(CoreLoop, TheTreesReferencesToItsReleasedPiecesNameEachPiece) {
+  const std::string chop = R"S(frames 1
+call @GameController AgreementOn
+run 1.2
+walk-to "ResourceNodes/TreeSpot (1)" 20 6
+run 0.2
+get "ResourceNodes/TreeSpot (1)/Tree" TreeSC Dollars
+)S";
+  const auto r = scenario::play(chop, scenario::freshSave("piece-paths"));
+  ASSERT_EQ(r.lines.size(), 7u) << r.errors;
+  const auto dollars = nlohmann::json::parse(r.lines[5])["Dollars"];
+  ASSERT_EQ(dollars.size(), 25u) << r.lines[5];
+  std::set<std::string> paths;
+  std::string reads = chop;
+  for (const auto& d : dollars) {
+    ASSERT_TRUE(d.is_object()) << r.lines[5];
+    paths.insert(d["object"].get<std::string>());
+    reads += "get \"" + d["object"].get<std::string>() + "\" RigidBody\n";
+  }
+  EXPECT_EQ(paths.size(), dollars.size()) << "one path a piece: " << r.lines[5];
+
+  // The same run again, reading each piece by its path.
+  const auto again = scenario::play(reads, scenario::freshSave("piece-paths-again"));
+  ASSERT_EQ(again.lines.size(), 7u + dollars.size()) << again.errors;
+  for (size_t i = 0; i < dollars.size(); ++i)
+    EXPECT_TRUE(has(again.lines[6 + i], R"("type":"RigidBody")")) << again.lines[6 + i];
 }
