@@ -3,21 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
 
 #include "app/common_options.h"
 #include "app/desktop/desktop_app.h"
 #include "app/headless/run_headless.h"
 #include "app/session/game_session.h"
-
-namespace app {
-
-void addCommonOptions(CLI::App& cli, CommonOptions& options) {
-  options.scene = defaultScenePath();
-  cli.add_option("--scene", options.scene, "Scene file to play")->capture_default_str();
-  cli.add_option("--save", options.save, "Save file (default: the user's data folder)");
-}
-
-}  // namespace app
 
 int main(int argc, char** argv) {
   CLI::App cli{"Idle Grove: chop, collect, build."};
@@ -29,22 +20,23 @@ int main(int argc, char** argv) {
   app::addCommonOptions(cli, common);
   app::addDesktopOptions(cli, desktop);
   headless::addRunnerOptions(cli, runner);  // after the desktop's: both read --script
-  CLI11_PARSE(cli, argc, argv);
+  if (auto exitNow = app::parseCommandLine(cli, argc, argv, std::cout, std::cerr)) return *exitNow;
 
   const bool windowAsked = !desktop.screenshot.empty() || desktop.benchFrames > 0;
   if (!runner.checkScene.empty()) headlessRun = true;  // checking a scene needs no window
   if (!headlessRun) {
     if (app::displayNamed()) {
-      const int code = app::runDesktop(desktop, common);
+      app::CommonOptions resolved = common;
+      resolved.scene = app::resolveGameFile(common.scene);
+      const int code = app::runDesktop(desktop, resolved);
       if (code != app::kNoVideo) return code;
     }
     if (windowAsked) {
       std::fprintf(stderr, "game: a screenshot or benchmark needs a display (try xvfb-run -a)\n");
-      return 1;
+      return app::kExitCannotOpen;
     }
-    std::fprintf(stderr, "game: no display, running without a window\n");
+    if (!common.quiet) std::fprintf(stderr, "game: no display, running without a window\n");
   }
-  runner.scene = common.scene.string();
-  runner.save = common.save.string();
+  runner.takeCommon(common);
   return headless::runProcess(runner);
 }

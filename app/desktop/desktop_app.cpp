@@ -209,10 +209,14 @@ void Desktop::runScriptStep() {
 
 int Desktop::screenshot(const DesktopOptions& options) {
   eng::render::Image image;
-  const int frames = std::max(options.frames, 1);
-  for (int i = 0; i < frames && !quit_; ++i) {
+  // The whole script first (its frames run undrawn), then the frames of the picture.
+  while (script_ && !quit_) {
     pumpQuietly();  // a screenshot run ignores the desktop: same picture every time
     runScriptStep();
+  }
+  const int frames = std::max(options.frames, 1);
+  for (int i = 0; i < frames && !quit_; ++i) {
+    pumpQuietly();
     fixedFrame();
     // A screenshot run is also the check that both kinds of context draw without errors.
     if (const std::string errors = eng::render::takeGlErrors(); !errors.empty()) {
@@ -373,6 +377,7 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
     // Screenshots and benchmarks never touch the player's save unless one is named.
     s.saveMode = scripted && common.save.empty() ? SaveMode::Memory : SaveMode::File;
     s.savePath = common.save;
+    s.logToStandardError = !common.quiet;
     s.haptics = &haptics;
     s.storeValues = storeValues;
     s.windowSize = (*window)->framebufferSize();

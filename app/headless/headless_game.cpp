@@ -1,5 +1,6 @@
 #include "app/headless/headless_game.h"
 
+#include <ostream>
 #include <thread>
 
 #include "app/protocol/screen.h"
@@ -16,18 +17,25 @@ constexpr std::chrono::milliseconds kPacingSlack{250};
 
 HeadlessGame::HeadlessGame(const HeadlessOptions& options) : options_(options) {}
 
-OpenGameResult HeadlessGame::open(const HeadlessOptions& options, const RegisterTypes& extraTypes) {
+OpenGameResult HeadlessGame::open(const HeadlessOptions& options, std::ostream& logOut, const RegisterTypes& extraTypes) {
   OpenGameResult out;
   std::unique_ptr<HeadlessGame> game(new HeadlessGame(options));
   HeadlessGame& g = *game;
 
   app::SessionOptions session;
-  session.scenePath = resolveGameFile(options.scene);
+  session.scenePath = app::resolveGameFile(options.scene);
   session.saveMode = app::SaveMode::File;
   session.savePath = options.save;
   session.log = &g.log_;
-  // Standard output carries only the protocol; what the game logs goes to standard error.
-  session.standardErrorLevel = eng::LogLevel::Warning;
+  // Standard output carries only the protocol; what the game logs goes to `logOut`, as
+  // the desktop's log goes to standard error.
+  session.logToStandardError = false;
+  if (!options.quiet)
+    g.log_.addSink(
+        [&logOut](const eng::LogEntry& e) {
+          logOut << '[' << eng::logLevelName(e.level) << "] " << e.message << '\n' << std::flush;
+        },
+        session.standardErrorLevel);
   session.haptics = &g.events_.haptics();
   session.os = &g.os_;
   session.seed = options.seed;

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -30,11 +31,13 @@ struct [[nodiscard]] OpenGameResult {
 };
 
 // The desktop's game session without a window: the settings store, a log whose lines
-// also go to standard error (warnings and errors), haptics and the log recorded as
+// also go to standard error (as the desktop's do), haptics and the log recorded as
 // events, a fake OS, and the UI's window fixed at the reference resolution.
 class HeadlessGame {
  public:
-  static OpenGameResult open(const HeadlessOptions& options, const RegisterTypes& extraTypes = {});
+  // The log's lines go to `logOut` (unless options.quiet), which must outlive the game.
+  static OpenGameResult open(const HeadlessOptions& options, std::ostream& logOut,
+                             const RegisterTypes& extraTypes = {});
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "app/common_options.h"
+
 namespace headless {
 
 void addRunnerOptions(CLI::App& cli, HeadlessOptions& o) {
@@ -15,7 +17,7 @@ void addRunnerOptions(CLI::App& cli, HeadlessOptions& o) {
   if (CLI::Option* shared = cli.get_option_no_throw("--script"))
     shared->each([&o](const std::string& file) { o.script = file; });
   else
-    cli.add_option("--script", o.script, scriptHelp);
+    cli.add_option("--script", o.script, scriptHelp)->check(CLI::ExistingFile);
   cli.add_option("--check-scene", o.checkScene, "Check a scene file without running it and exit");
   cli.add_flag("--realtime", o.realtime, "Run frames at the wall clock's pace instead of as fast as possible");
 }
@@ -29,24 +31,18 @@ ParsedOptions parseHeadlessOptions(int argc, const char* const* argv, std::ostre
       "headless");
   bool headlessFlag = false;
   cli.add_flag("--headless", headlessFlag, "Run without a window (what this runner always does)");
-  cli.add_option("--scene", o.scene, "Scene file to run")->capture_default_str();
-  cli.add_option("--save", o.save, "Settings store file (default: the user's data folder)");
+  app::CommonOptions common;
+  app::addCommonOptions(cli, common);
   addRunnerOptions(cli, o);
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    parsed.exitCode = cli.exit(e, out, err);
-  }
+  parsed.exitCode = app::parseCommandLine(cli, argc, argv, out, err);
+  o.takeCommon(common);
   return parsed;
 }
 
-std::filesystem::path resolveGameFile(const std::string& path) {
-  const std::filesystem::path p(path);
-  std::error_code ec;
-  if (p.is_absolute() || std::filesystem::exists(p, ec)) return p;
-  const std::filesystem::path fromSource = std::filesystem::path(GAME_SOURCE_DIR) / p;
-  if (std::filesystem::exists(fromSource, ec)) return fromSource;
-  return p;  // the error then names the file as given
+void HeadlessOptions::takeCommon(const app::CommonOptions& common) {
+  scene = common.scene.string();
+  save = common.save.string();
+  quiet = common.quiet;
 }
 
 }  // namespace headless

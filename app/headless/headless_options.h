@@ -5,22 +5,27 @@
 #include <optional>
 #include <string>
 
+#include "app/common_options.h"
+#include "app/session/game_session.h"
+
 namespace CLI {
 class App;
 }
 
 namespace headless {
 
-inline constexpr const char* kMainScene = "assets/scenes/main.json";
-
 // The runner's command line.
 struct HeadlessOptions {
-  std::string scene = kMainScene;  // resolved with resolveGameFile
+  std::string scene = app::kMainScenePath;  // resolved with app::resolveGameFile
   std::string save;                // the settings store; empty: the user's data folder
   std::optional<uint64_t> seed;    // overrides the scene file's seed
   std::string script;              // commands; empty: standard input
   std::string checkScene;          // when set: check this scene file and exit
   bool realtime = false;           // pace frames to the wall clock
+  bool quiet = false;              // no log lines on standard error
+
+  // --scene, --save and --quiet as the executable's command line read them.
+  void takeCommon(const app::CommonOptions& common);
 };
 
 // Adds the runner's own options (--seed, --script, --check-scene, --realtime, --version)
@@ -30,8 +35,9 @@ void addRunnerOptions(CLI::App& cli, HeadlessOptions& options);
 
 struct [[nodiscard]] ParsedOptions {
   HeadlessOptions options;
-  // Set when the process should end now with this code: --help, --version, or a
-  // command line that could not be read (the message is already printed).
+  // Set when the process should end now with this code: 0 after --help or --version,
+  // app::kExitBadCommandLine for a command line that could not be read (the message is
+  // already printed).
   std::optional<int> exitCode;
 };
 
@@ -39,9 +45,5 @@ struct [[nodiscard]] ParsedOptions {
 // --save, and --headless (accepted and ignored, as the game executable takes it). Help
 // and version go to `out`, mistakes to `err`.
 ParsedOptions parseHeadlessOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
-
-// A file named on the command line: as given when it exists relative to the working
-// folder (or is absolute), else relative to the source folder the game was built from.
-std::filesystem::path resolveGameFile(const std::string& path);
 
 }  // namespace headless

@@ -16,7 +16,7 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     eng::TypeRegistry registry;
     app::registerAllTypes(registry);
     if (extraTypes) extraTypes(registry);
-    return eng::checkSceneFile(resolveGameFile(options.checkScene).string(), registry, out, err);
+    return eng::checkSceneFile(app::resolveGameFile(options.checkScene).string(), registry, out, err);
   }
 
   std::ifstream script;
@@ -24,13 +24,13 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     script.open(options.script);
     if (!script) {
       err << "cannot read the script " << options.script << "\n";
-      return 1;
+      return app::kExitBadCommandLine;
     }
   }
-  OpenGameResult opened = HeadlessGame::open(options, extraTypes);
+  OpenGameResult opened = HeadlessGame::open(options, err, extraTypes);
   if (!opened) {
     err << opened.error << "\n";
-    return 1;
+    return app::kExitCannotOpen;
   }
   HeadlessGame& game = *opened.game;
   protocol::Protocol driver(game.session(), game.events(), game.pacer());
@@ -46,7 +46,7 @@ int runProcess(const HeadlessOptions& options, const RegisterTypes& extraTypes) 
 
 int runHeadless(int argc, char** argv, const RegisterTypes& extraTypes) {
   ParsedOptions parsed = parseHeadlessOptions(argc, argv, std::cout, std::cerr);
-  if (parsed.exitCode) return *parsed.exitCode == 0 ? 0 : 2;
+  if (parsed.exitCode) return *parsed.exitCode;
   return runProcess(parsed.options, extraTypes);
 }
 

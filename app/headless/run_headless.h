@@ -8,7 +8,8 @@ namespace headless {
 
 // The runner's own executable: reads the command line, then runs as runProcess does.
 // Returns the exit code: 0 after quit or the end of the input, 1 when the game could not
-// start or the scene check failed, 2 for a command line it cannot read. `extraTypes`
+// start or the scene check failed, 2 for a command line it cannot read (a script file
+// that cannot be read included). `extraTypes`
 // adds behaviours beyond the engine's and the game's (a test build's).
 int runHeadless(int argc, char** argv, const RegisterTypes& extraTypes = {});
 
@@ -18,7 +19,7 @@ int runHeadless(int argc, char** argv, const RegisterTypes& extraTypes = {});
 int runProcess(const HeadlessOptions& options, const RegisterTypes& extraTypes = {});
 
 // The same on the streams given: the tests' way in. `in` is read unless options.script
-// names a file.
+// names a file; the game's log lines go to `err` unless options.quiet.
 int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
                 const RegisterTypes& extraTypes = {});
 

@@ -4,6 +4,7 @@
 #include "app/protocol/object_path.h"
 #include "app/protocol/protocol.h"
 #include "app/protocol/screen.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/ui_system.h"
 
 namespace protocol {
@@ -67,8 +68,13 @@ std::string stick(Protocol& p, const CommandArgs& args) {
 std::string press(Protocol& p, const CommandArgs& args) {
   PathLookup found = findByProtocolPath(p.scene(), args.text(0));
   if (!found) args.fail(found.error);
+  const bool clicked = p.ui().press(*found.object);
   JsonWriter w;
-  w.beginObject().field("clicked", p.ui().press(*found.object)).endObject();
+  w.beginObject().field("clicked", clicked);
+  // Behaviours wire their buttons up as the game starts, which is in the first frame.
+  if (!clicked && p.scene().clock().frameCount() == 0)
+    w.field("hint", "no frame has run yet and the game starts in the first one: begin with frames 1");
+  w.endObject();
   return w.take();
 }
 

@@ -42,8 +42,14 @@ std::string adApplicationKeySetting() {
   return GAME_AD_APPLICATION_KEY;
 }
 
-std::filesystem::path defaultScenePath() {
-  return std::filesystem::path(GAME_SOURCE_DIR) / "assets" / "scenes" / "main.json";
+std::filesystem::path defaultScenePath() { return std::filesystem::path(GAME_SOURCE_DIR) / kMainScenePath; }
+
+std::filesystem::path resolveGameFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (path.is_absolute() || std::filesystem::exists(path, ec)) return path;
+  const std::filesystem::path fromSource = std::filesystem::path(GAME_SOURCE_DIR) / path;
+  if (std::filesystem::exists(fromSource, ec)) return fromSource;
+  return path;  // the error then names the file as given
 }
 
 GameSession::OpenResult GameSession::open(const SessionOptions& options) {
@@ -70,6 +76,10 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
     inputs.overridePath = options.savePath;
     auto path = eng::resolveSavePath(inputs);
     if (!path) return eng::fail("save: " + path.error());
+    // Anything there that is not a file (a folder, say) is not a damaged save to move aside.
+    std::error_code ec;
+    if (std::filesystem::exists(*path, ec) && !std::filesystem::is_regular_file(*path, ec))
+      return eng::fail("save " + path->string() + ": not a file");
     auto opened = eng::SqliteStore::open(*path, *s->log_);
     if (!opened) return eng::fail("save " + path->string() + ": " + opened.error());
     if ((*opened)->recoveredFromDamage())

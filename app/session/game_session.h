@@ -59,8 +59,14 @@ StoreValueParse parseStoreValue(std::string_view text);
 // IDLE_GROVE_AD_KEY when set, else the build setting GAME_AD_APPLICATION_KEY.
 std::string adApplicationKeySetting();
 
-// The scene file played when none is named: assets/scenes/main.json of the source tree.
+// The scene file played when none is named, as the command line gives it.
+inline constexpr const char* kMainScenePath = "assets/scenes/main.json";
+// That scene in the source tree.
 std::filesystem::path defaultScenePath();
+
+// A file named on the command line: as given when it exists relative to the working
+// folder (or is absolute), else relative to the source folder the game was built from.
+std::filesystem::path resolveGameFile(const std::filesystem::path& path);
 
 // One game world with everything it reaches: the type registry, the services, the
 // scene and its frame loop. Shared by the desktop shell and the headless runner.

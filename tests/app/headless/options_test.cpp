@@ -25,20 +25,25 @@ Parsed parse(std::vector<const char*> args) {
 TEST(HeadlessOptions, ReadsEveryOption) {
   Parsed none = parse({});
   ASSERT_FALSE(none.parsed.exitCode);
-  EXPECT_EQ(none.parsed.options.scene, kMainScene);
+  EXPECT_EQ(none.parsed.options.scene, app::kMainScenePath);
   EXPECT_EQ(none.parsed.options.save, "");
   EXPECT_FALSE(none.parsed.options.seed);
   EXPECT_FALSE(none.parsed.options.realtime);
+  EXPECT_FALSE(none.parsed.options.quiet);
 
+  ScratchDir dir;
+  const std::string script = (dir / "in.txt").string();
+  { std::ofstream(script) << "quit\n"; }
   Parsed all = parse({"--headless", "--scene", "a.json", "--save", "s.db", "--seed", "18446744073709551615", "--script",
-                      "in.txt", "--realtime"});
+                      script.c_str(), "--realtime", "--quiet"});
   ASSERT_FALSE(all.parsed.exitCode) << all.err;
   const HeadlessOptions& o = all.parsed.options;
   EXPECT_EQ(o.scene, "a.json");
   EXPECT_EQ(o.save, "s.db");
   EXPECT_EQ(o.seed, 18446744073709551615u);
-  EXPECT_EQ(o.script, "in.txt");
+  EXPECT_EQ(o.script, script);
   EXPECT_TRUE(o.realtime);
+  EXPECT_TRUE(o.quiet);
   EXPECT_EQ(parse({"--check-scene", "b.json"}).parsed.options.checkScene, "b.json");
   EXPECT_EQ(parse({"--seed", "0"}).parsed.options.seed, 0u);
 }
@@ -46,16 +51,20 @@ TEST(HeadlessOptions, ReadsEveryOption) {
 TEST(HeadlessOptions, HelpVersionAndMistakes) {
   Parsed help = parse({"--help"});
   EXPECT_EQ(help.parsed.exitCode, 0);
-  for (const char* option : {"--scene", "--save", "--seed", "--script", "--check-scene", "--realtime", "--version"})
+  for (const char* option :
+       {"--scene", "--save", "--seed", "--script", "--check-scene", "--realtime", "--quiet", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  // Defaults read as a user types them, not as the build machine's folders.
+  EXPECT_NE(help.out.find("=assets/scenes/main.json"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find(GAME_SOURCE_DIR), std::string::npos) << help.out;
   Parsed version = parse({"--version"});
   EXPECT_EQ(version.parsed.exitCode, 0);
   EXPECT_EQ(version.out, std::string("Idle Grove ") + GAME_VERSION + "\n");
   for (std::vector<const char*> bad :
-       {std::vector<const char*>{"--seed", "-1"}, {"--seed", "many"}, {"--bogus"}, {"--scene"}}) {
+       {std::vector<const char*>{"--seed", "-1"}, {"--seed", "many"}, {"--bogus"}, {"--scene"}, {"--script", "nowhere.txt"}}) {
     Parsed p = parse(bad);
     ASSERT_TRUE(p.parsed.exitCode) << bad[0];
-    EXPECT_NE(*p.parsed.exitCode, 0) << bad[0];
+    EXPECT_EQ(*p.parsed.exitCode, 2) << bad[0];
     EXPECT_FALSE(p.err.empty()) << bad[0];
   }
 }
@@ -66,9 +75,9 @@ TEST(HeadlessOptions, FilesResolveFromTheWorkingFolderThenTheSourceFolder) {
   std::filesystem::current_path(dir.path());
   std::filesystem::create_directories("tests/app/headless/fixtures");
   { std::ofstream("tests/app/headless/fixtures/session.json") << "{}"; }
-  const auto local = resolveGameFile("tests/app/headless/fixtures/session.json");
-  const auto fromSource = resolveGameFile("tests/app/headless/fixtures/plain.json");
-  const auto missing = resolveGameFile("nowhere.json");
+  const auto local = app::resolveGameFile("tests/app/headless/fixtures/session.json");
+  const auto fromSource = app::resolveGameFile("tests/app/headless/fixtures/plain.json");
+  const auto missing = app::resolveGameFile("nowhere.json");
   std::filesystem::current_path(before);
   EXPECT_EQ(local, "tests/app/headless/fixtures/session.json");
   EXPECT_EQ(fromSource, std::filesystem::path(GAME_SOURCE_DIR) / "tests/app/headless/fixtures/plain.json");
@@ -110,7 +119,7 @@ TEST(OpeningTheGame, AMissingSceneOrScriptIsAnErrorNotAnEmptyRun) {
   options.scene = fixture("plain.json");
   options.script = (dir / "no-script.txt").string();
   std::ostringstream out2, err2;
-  EXPECT_EQ(runHeadless(options, in, out2, err2), 1);
+  EXPECT_EQ(runHeadless(options, in, out2, err2), 2) << "a script that is not there is a bad command line";
   EXPECT_NE(err2.str().find("no-script.txt"), std::string::npos) << err2.str();
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "platform/services/log.h"
@@ -143,6 +144,47 @@ TEST(RunnerProcess, CheckSceneVersionAndBadOptions) {
   EXPECT_EQ(exitCode({"--version"}, &line), 0);
   EXPECT_EQ(line, std::string("Idle Grove ") + GAME_VERSION);
   EXPECT_EQ(exitCode({"--seed", "x"}), 2);
+}
+
+// Both executables: 2 for a command line they cannot read, 1 for a scene or a store
+// that cannot be opened, whatever CLI11 or the failure would say on its own.
+TEST(RunnerProcess, ExitCodesAreTheDocumentedOnes) {
+  ScratchDir dir;
+  fs::create_directories(dir / "folder");
+  { std::ofstream(dir / "folder" / "keep.txt") << "mine"; }
+  const std::string save = (dir / "save.db").string();
+  const std::string scene = fixture("plain.json");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, 2},
+      {{"--seed", "x"}, 2},
+      {{"--scene"}, 2},
+      {{"--scene", scene, "--save", save, "--script", (dir / "no-script.txt").string()}, 2},
+      {{"--scene", (dir / "nowhere.json").string(), "--save", save}, 1},
+      {{"--scene", fixture("broken.json"), "--save", save}, 1},
+      {{"--scene", scene, "--save", (dir / "folder").string()}, 1},
+      {{"--scene", scene, "--save", save}, 0},
+      {{"--help"}, 0},
+  };
+  for (const char* exe : {HEADLESS_EXE, GAME_EXE}) {
+    for (const Case& c : cases) {
+      std::vector<std::string> args{exe, "--headless"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      Child child(args, dir / "stderr.txt");
+      child.closeInput();
+      while (!child.readLine().empty()) {
+      }
+      const int status = child.wait();
+      std::string joined;
+      for (const auto& a : args) joined += a + " ";
+      EXPECT_TRUE(WIFEXITED(status)) << joined;
+      EXPECT_EQ(WEXITSTATUS(status), c.code) << joined;
+    }
+  }
+  EXPECT_TRUE(fs::exists(dir / "folder" / "keep.txt")) << "a folder named as the save is left alone";
 }
 
 TEST(RunnerProcess, AKilledRunLeavesEveryCommittedFrame) {

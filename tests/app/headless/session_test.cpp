@@ -226,6 +226,34 @@ events
   EXPECT_EQ(a[11], json::parse(R"({"events":[]})"));
 }
 
+TEST_F(SessionTest, APressThatMissesBeforeTheFirstFrameSaysWhy) {
+  auto a = play("press Canvas/Hidden\nframes 1\npress Canvas/Hidden\n", 3);
+  EXPECT_EQ(a[0]["clicked"], false);
+  EXPECT_TRUE(a[0].contains("hint")) << a[0];
+  EXPECT_EQ(a[2], json::parse(R"({"clicked":false})")) << "once the game has started, a miss is only a miss";
+}
+
+// The game's log lines go to standard error (here the error stream), unless --quiet;
+// they are events either way.
+TEST_F(SessionTest, LogLinesGoToStandardErrorUnlessQuiet) {
+  const std::string script = "call Gadgets Warn careful\ncall Gadgets Say hello\ncall Gadgets Debug\nevents\n";
+  HeadlessOptions options;
+  options.scene = fixture("session.json");
+  options.save = (dir / "save.db").string();
+  const SessionOutput loud = runSession(options, script);
+  EXPECT_NE(loud.errors.find("[warning] careful\n"), std::string::npos) << loud.errors;
+  EXPECT_NE(loud.errors.find("[info] message hello\n"), std::string::npos) << loud.errors;
+  EXPECT_EQ(loud.errors.find("not an event"), std::string::npos) << "debug lines stay out";
+
+  options.quiet = true;
+  options.save = (dir / "quiet.db").string();
+  const SessionOutput quiet = runSession(options, script);
+  EXPECT_EQ(quiet.errors, "");
+  ASSERT_EQ(quiet.lines.size(), 5u);
+  for (const char* text : {R"("message":"careful")", R"("kind":"message","text":"hello")"})
+    EXPECT_NE(quiet.lines[3].find(text), std::string::npos) << "still an event: " << quiet.lines[3];
+}
+
 TEST_F(SessionTest, TheEndOfInputIsAQuitThatCommits) {
   auto a = play("call @GameController MoneyPlus 3\n", 1);
   EXPECT_EQ(a[0], json::parse(R"({"ok":true})"));

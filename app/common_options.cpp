@@ -1,0 +1,30 @@
+#include "app/common_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "app/session/game_session.h"
+
+namespace app {
+
+void addCommonOptions(CLI::App& cli, CommonOptions& options) {
+  options.scene = kMainScenePath;
+  cli.add_option("--scene", options.scene,
+                 "Scene file to play; a relative path not found from the working folder is looked up in the source folder")
+      ->capture_default_str();
+  cli.add_option("--save", options.save, "Save file (default: the user's data folder)");
+  cli.add_flag("--quiet", options.quiet, "Write no log lines on standard error");
+}
+
+std::optional<int> parseCommandLine(CLI::App& cli, int argc, const char* const* argv, std::ostream& out,
+                                    std::ostream& err) {
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // CLI11 prints help and version on `out` (code 0) and the mistake on `err`; its own
+    // codes for mistakes (105, 109, ...) all become the one documented code.
+    return cli.exit(e, out, err) == 0 ? 0 : kExitBadCommandLine;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app
