@@ -116,7 +116,7 @@ std::optional<std::string> offer(eng::Scene& scene) {
   if (!money && !objectFieldActive(*gc, "AlmazPredl")) return "null";
   JsonWriter w;
   w.beginObject().key("kind").value(money ? "money" : "diamond");
-  if (auto amount = eng::fieldToJson(*gc, money ? "MoneyAdsCount" : "AlmazAdsCount")) w.key("amount").raw(*amount);
+  if (auto amount = fieldJson(*gc, money ? "MoneyAdsCount" : "AlmazAdsCount")) w.key("amount").raw(*amount);
   w.endObject();
   return w.take();
 }
@@ -125,11 +125,11 @@ std::optional<std::string> offer(eng::Scene& scene) {
 std::optional<std::string> reward(eng::Scene& scene) {
   const eng::Component* gc = hubWithAdverts(scene);
   if (!gc) return std::nullopt;
-  auto time = eng::fieldToJson(*gc, "RewordTime");
+  auto time = fieldJson(*gc, "RewordTime");
   if (!time) return std::nullopt;
   const eng::Component* trigger = componentField(*gc, "PT");
   std::optional<std::string> pending;
-  if (trigger) pending = eng::fieldToJson(*trigger, "RewardSpawnBool");
+  if (trigger) pending = fieldJson(*trigger, "RewardSpawnBool");
   JsonWriter w;
   w.beginObject().key("time").raw(*time).key("pending").raw(pending.value_or("false")).endObject();
   return w.take();
@@ -144,9 +144,9 @@ std::optional<std::string> ads(eng::Scene& scene) {
   const eng::AdNetwork* network = scene.services().ads;
   JsonWriter w;
   w.beginObject();
-  if (auto v = eng::fieldToJson(*manager, "reward_ad_placement")) w.key("placement").raw(*v);
-  if (auto v = eng::fieldToJson(*manager, "rewardfinish_Bool")) w.key("finished").raw(*v);
-  if (auto v = eng::fieldToJson(*gc, "CarutiniStop")) w.key("resumed").raw(*v);
+  if (auto v = fieldJson(*manager, "reward_ad_placement")) w.key("placement").raw(*v);
+  if (auto v = fieldJson(*manager, "rewardfinish_Bool")) w.key("finished").raw(*v);
+  if (auto v = fieldJson(*gc, "CarutiniStop")) w.key("resumed").raw(*v);
   w.key("ready").value(network && network->canShow(eng::kAdRewardedVideo));
   w.endObject();
   return w.take();
