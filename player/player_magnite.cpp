@@ -7,9 +7,9 @@
 #include "core/game_controller.h"
 #include "platform/base/saturating.h"
 #include "platform/scene/scene.h"
-#include "platform/services/event_lines.h"
 #include "platform/services/log.h"
 #include "player/magnite_mover.h"
+#include "player/popup_line.h"
 #include "world/piece_kind.h"
 
 namespace game {
@@ -145,7 +145,7 @@ void PlayerMagnite::ScoreToString(eng::TextLabel3D& _Text) {
   else
     text += std::to_string(Score);
   _Text.text = text;
-  scene().services().log->debug(std::string(eng::kPopupLinePrefix) + text);
+  scene().services().log->debug(std::string(kPopupLinePrefix) + text);
   for (const auto& layout : kLayouts) {
     if (layout.length != text.size()) continue;
     setLocalX(_Text.object(), layout.label);

@@ -10,6 +10,7 @@
 #include "platform/services/haptics.h"
 #include "platform/services/event_lines.h"
 #include "platform/services/log.h"
+#include "player/popup_line.h"
 
 namespace eng {
 class GameClock;
@@ -17,13 +18,13 @@ class GameClock;
 
 namespace protocol {
 
-// Log lines that start with one of the prefixes of platform/services/event_lines.h become
-// their own kind of event (the prefix taken off): the game's analytics, the messages it
-// shows the player and the score pop-ups' texts.
+// Log lines that start with one of the prefixes of platform/services/event_lines.h (and
+// the game's pop-up prefix) become their own kind of event (the prefix taken off): the
+// game's analytics, the messages it shows the player and the score pop-ups' texts.
 using eng::kAdLinePrefix;
 using eng::kAnalyticsLinePrefix;
 using eng::kMessageLinePrefix;
-using eng::kPopupLinePrefix;
+using game::kPopupLinePrefix;
 
 // What the game did that a driver may want to see, in the order it happened, stamped with
 // game seconds: haptic pulses (through a RecordingHaptics on the game clock) and log lines

@@ -5,10 +5,9 @@ namespace eng {
 
 // Log lines that begin with one of these are events for whoever drives the game (the
 // headless runner lists them as their own kinds): the analytics events, the messages
-// shown to the player, the texts of the score pop-ups and the ad network's reports.
+// shown to the player and the ad network's reports. A game may add its own.
 inline constexpr std::string_view kAnalyticsLinePrefix = "analytics ";
 inline constexpr std::string_view kMessageLinePrefix = "message ";
-inline constexpr std::string_view kPopupLinePrefix = "popup ";
 // What the ad network did: "ad: request", "ad: shown", "ad: finished", "ad: closed", "ad: failed".
 inline constexpr std::string_view kAdLinePrefix = "ad: ";
 

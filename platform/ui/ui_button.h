@@ -19,7 +19,7 @@ class UiButton : public Component {
  public:
   bool interactable = true;
   ObjectRef target;
-  std::string component;  // registered type name, e.g. "GameController"
+  std::string component;  // the registered type name of the component to call
   std::string method;
   int32_t intArgument = 0;
   std::string stringArgument;

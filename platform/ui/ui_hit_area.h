@@ -11,7 +11,7 @@ class UiRect;
 // Where a UI element takes touches when that is not its drawn rect: a box laid out in
 // the parent's rect by anchors (fractions of it) and offsets (reference pixels added to
 // the two anchored corners), as a stretched UiRect is. It belongs to the parent's rect,
-// not to the element, so it stays put while the element moves (a floating joystick that
+// not to the element, so it stays put while the element moves (a floating control that
 // jumps under the thumb keeps its whole area), and it may be larger than the image.
 // Only touches use it: drawing, layout and the element's own size are unchanged.
 class UiHitArea : public Component {

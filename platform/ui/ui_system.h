@@ -27,7 +27,7 @@ class UiButton;
 //  - every move while pressed is a drag, and the up goes to that same element, wherever
 //    the pointer has gone.
 //  - onPointerDown, onDrag and onPointerUp reach every enabled component of the hit
-//    object itself, not its parents (the joystick's behaviour sits on its own image).
+//    object itself, not its parents (a drag control's behaviour sits on its own image).
 //  - clicks belong to the nearest UiButton at or above the hit object (a button's icon
 //    or label may be its child). After the up, the button clicks when it is enabled and
 //    interactable and the topmost element under the release point still belongs to it.
