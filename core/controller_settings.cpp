@@ -68,7 +68,7 @@ void GameController::MenuOpen(eng::ObjectRef _OpenMenu) {
   OpenMenu = _OpenMenu;
   if (PC) PC->PlayerReset();
   setActive(OpenMenu, true);
-  // The upgrade rows refresh their buttons here once they exist.
+  CostProverka();
 }
 
 void GameController::HouseMenuClose() {

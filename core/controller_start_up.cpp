@@ -5,6 +5,7 @@
 #include "core/game_controller.h"
 #include "core/save_keys.h"
 #include "core/scene_switch.h"
+#include "economy/upgrade_menu.h"
 #include "platform/store/settings_store.h"
 #include "player/player_controller.h"
 
@@ -22,11 +23,14 @@ void GameController::start() {
 
   if (LoadingMenu) LoadingMenu->object().setActive(true);
   if (LockUnlockButton.size() > kHiddenAtStartUp) setActive(LockUnlockButton[kHiddenAtStartUp], false);
+  upgrade::layOutMenu(*this);
 
   ADS_SC = object().getComponent<AdsManager>();
   startWallets();
   // Tiles, then build sites (which may re-run the effects of finished buildings).
   startConstruction();
+  // The rows apply their values to the tools, the magnet and the producers.
+  upgrade::startRows(*this);
   startSettings();
 
   // Consent gate: only an explicit 1 lets the game load on its own.

@@ -1,5 +1,6 @@
 // GameController: the four wallets. One row of the table a currency, so that every
 // wallet operation is written once.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "core/game_controller.h"
 #include "core/save_keys.h"
 #include "core/scene_switch.h"
+#include "platform/scene/scene.h"
+#include "platform/services/log.h"
 #include "platform/store/settings_store.h"
 
 namespace game {
@@ -59,13 +62,30 @@ int32_t GameController::walletBalance(Currency c) const { return this->*rowOf(c)
 void GameController::add(Currency c, int32_t amount) {
   const WalletRow& w = rowOf(c);
   if (auto& counter = this->*w.animator) counter->setBool("Idle", false);
-  // Balances wrap like the 32-bit integers they are; the game's amounts stay far below.
-  int32_t& balance = this->*w.value;
-  balance = int32_t(uint32_t(balance) + uint32_t(amount));
+  changeBalance(c, amount);
   const auto routine = std::string(w.names.routine);
   stopRoutines(routine);
   display(c);
   startRoutine(routine, BumpIE(c));
+}
+
+void GameController::changeBalance(Currency c, int32_t amount) {
+  // A gain past the 32-bit limits stops at the limit: a fortune never turns negative.
+  int32_t& balance = this->*rowOf(c).value;
+  const int64_t sum = int64_t(balance) + amount;
+  const int64_t held = std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX);
+  if (held != sum)
+    scene().services().log->warn(std::string(rowOf(c).names.key) + " stops at its limit " + std::to_string(held) +
+                                 "; " + std::to_string(sum - held) + " of the change is lost");
+  balance = int32_t(held);
+}
+
+int32_t& GameController::walletBalance(Currency c) { return this->*rowOf(c).value; }
+eng::Ref<eng::Animator>& GameController::walletCounter(Currency c) { return this->*rowOf(c).animator; }
+void GameController::walletPlus(Currency c, int32_t amount) { add(c, amount); }
+void GameController::walletPlusQuietly(Currency c, int32_t amount) {
+  changeBalance(c, amount);
+  display(c);
 }
 
 void GameController::display(Currency c) {

@@ -16,12 +16,11 @@ GameController* findGameController(eng::Scene& scene) {
 
 void GameController::describe(eng::TypeBuilder<GameController>& t) {
   describeStartUp(t);
-  // Payment steps and the exchange rate, shared by every site, tile and exchanger.
+  // Payment steps, shared by every site and tile.
   t.field("CostZaRaz_D", &GameController::CostZaRaz_D)
       .field("CostZaRaz_B", &GameController::CostZaRaz_B)
       .field("CostZaRaz_O", &GameController::CostZaRaz_O)
       .field("CostZaRaz_E", &GameController::CostZaRaz_E)
-      .field("ObmenKoef", &GameController::ObmenKoef)
       .field("CarutiniStop", &GameController::CarutiniStop);
   describeWallets(t);
   describeSettings(t);
@@ -29,6 +28,8 @@ void GameController::describe(eng::TypeBuilder<GameController>& t) {
   describeTools(t);
   describeConstruction(t);
   describeAds(t);
+  describeExchange(t);
+  describeEconomy(t);
 }
 
 }  // namespace game

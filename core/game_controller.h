@@ -18,6 +18,8 @@ class BuilderSC;
 class PlitkaController;
 class VisualBuildSC;
 class AdsManager;
+class MoneyPassiveController;
+class Upgrade_Box_Class;
 
 // The hub of the scene, on the object tagged "GameController": start-up and loading,
 // the consent gate, the four wallets, settings, menus, haptic pulses and the tool state.
@@ -29,6 +31,8 @@ class AdsManager;
 //   core/controller_settings.cpp   switches, panels and menus, privacy policy
 //   core/controller_haptics.cpp    haptic pulses and the paying pulse
 //   core/controller_tools.cpp      the tool in hand
+//   exchange/controller_exchange.cpp   the exchangers' operations
+//   economy/controller_economy.cpp     the producers and the upgrade rows
 // Later subsystems keep their logic in their own folders (construction/, exchange/,
 // economy/, ads/), as functions or classes that take the hub (GameController&); the
 // operations the game names on the hub stay members here, each a one-line entry point
@@ -54,7 +58,6 @@ class GameController : public eng::Behaviour {
   int32_t CostZaRaz_B = 1;
   int32_t CostZaRaz_O = 1;
   int32_t CostZaRaz_E = 1;
-  float ObmenKoef = 1;
   bool CarutiniStop = true;
 
   // --- build sites and tiles (construction/) ---
@@ -169,6 +172,50 @@ class GameController : public eng::Behaviour {
   float OrePassiveSpeed = 0;
   float EfirSpeed = 0;
 
+  // --- exchange (exchange/) ---
+  int32_t ObmenKoef = 1;  // the running exchange's scale
+  eng::ObjectRef EkranOn, EkranOff, Coin;  // the last entered exchanger's screens and coin template
+  // The running exchange routines' current values, for tools; ExchangeRunning is the
+  // kind (1 or 2) while an exchange runs, else 0.
+  int32_t ExchangeRunning = 0;
+  float ExchangeTickDelay = 0, ExchangeCoinDelay = 0, ExchangeCounterSpeed = 0;
+
+  void ObmenStart(int32_t Koef);
+  void ObmenStart2(int32_t Koef);
+  void ObmenStop();
+  void ObmenStop2();
+  eng::Routine ObmenIE();
+  eng::Routine ObmenIE2();
+  eng::Routine ObmenVisualIE();
+  eng::Routine ObmenVisualIE2();
+
+  // --- producers and upgrade rows (economy/) ---
+  eng::Ref<MoneyPassiveController> StiralkaSC, FermaSC, OrePassiveSC, EfirSC;
+  // The speed copies StiralkaSpeed, ... live with the reward offers above, which read them.
+  std::vector<eng::Ref<Upgrade_Box_Class>> Upgrades;
+
+  void UpgradeButtonVoid(int32_t UpgradeIndex);
+  void CostProverka();
+  void AxeLevelVoid(float value);
+  void MagnetLevelVoid(float value);
+  void StiralkaSpeedVoid(float value);
+  void StiralkaStockVoid(float value);
+  void FermaSpeedVoid(float value);
+  void FermaStockVoid(float value);
+  void OrePassiveSpeedVoid(float value);
+  void OrePassiveStockVoid(float value);
+  void EfirSpeedVoid(float value);
+  void EfirStockVoid(float value);
+  void PickLevelVoid(float value);
+
+  // --- wallets by currency, for the game's other folders ---
+  int32_t& walletBalance(Currency c);
+  eng::Ref<eng::Animator>& walletCounter(Currency c);
+  // The add operation of that currency (MoneyPlus, ...).
+  void walletPlus(Currency c, int32_t amount);
+  // A direct change: the balance moves, is saved and shown, without the counter's bump.
+  void walletPlusQuietly(Currency c, int32_t amount);
+
   // --- engine hooks ---
   void start() override;
   void onApplicationPause(bool paused) override;
@@ -185,6 +232,7 @@ class GameController : public eng::Behaviour {
   // operations are thin entry points.
   void startWallets();
   void add(Currency c, int32_t amount);
+  void changeBalance(Currency c, int32_t amount);  // stops at the 32-bit limits
   void display(Currency c);
   eng::Routine BumpIE(Currency c);
   void setLoadingScreenFlag(bool on);
@@ -200,6 +248,9 @@ class GameController : public eng::Behaviour {
   static void describeHaptics(eng::TypeBuilder<GameController>& t);
   static void describeTools(eng::TypeBuilder<GameController>& t);
   static void describeAds(eng::TypeBuilder<GameController>& t);  // ads/game_controller_ads.cpp
+
+  static void describeExchange(eng::TypeBuilder<GameController>& t);
+  static void describeEconomy(eng::TypeBuilder<GameController>& t);
 };
 
 // The scene's hub: the GameController on the object tagged "GameController", or null.

@@ -3,6 +3,8 @@
 #include "construction/construction_types.h"
 #include "ads/ads_types.h"
 #include "core/core_types.h"
+#include "economy/economy_types.h"
+#include "exchange/exchange_types.h"
 #include "platform/content/engine_types.h"
 #include "platform/content/scene_settings.h"
 #include "platform/physics/physics_world.h"
@@ -19,6 +21,8 @@ void registerGameTypes(eng::TypeRegistry& registry) {
   game::registerPlayerTypes(registry);
   game::registerConstructionTypes(registry);
   game::registerAdsTypes(registry);
+  game::registerExchangeTypes(registry);
+  game::registerEconomyTypes(registry);
 }
 
 void registerAllTypes(eng::TypeRegistry& registry) {
