@@ -3,6 +3,7 @@
 // the runner reads whatever the scene file built.
 #include <string_view>
 
+#include "app/protocol/economy_state_sections.h"
 #include "app/protocol/json_writer.h"
 #include "app/protocol/object_json.h"
 #include "app/protocol/object_path.h"
@@ -163,6 +164,9 @@ void addGameStateSections(StateSections& sections) {
   sections.add("offer", offer);
   sections.add("reward", reward);
   sections.add("ads", ads);
+  sections.add("producers", producersSection);
+  sections.add("upgrades", upgradesSection);
+  sections.add("exchange", exchangeSection);
 }
 
 }  // namespace protocol

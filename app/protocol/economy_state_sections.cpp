@@ -1,0 +1,100 @@
+// Read through the type registry, as every section of `state` is.
+#include "app/protocol/economy_state_sections.h"
+
+#include <string_view>
+
+#include "app/protocol/json_writer.h"
+#include "app/protocol/object_path.h"
+#include "platform/content/field_json.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/type_registry.h"
+
+namespace protocol {
+
+namespace {
+
+const eng::Component* hub(eng::Scene& scene) {
+  eng::GameObject* o = scene.findWithTag("GameController");
+  if (!o) return nullptr;
+  for (auto& c : o->components())
+    if (c->type() && c->type()->isA("GameController")) return c.get();
+  return nullptr;
+}
+
+// The registered field as JSON, or null when the type lacks it.
+std::string fieldOr(const eng::Component& c, std::string_view field) {
+  return eng::fieldToJson(c, field).value_or("null");
+}
+
+// The registered field's raw value, when the type has it.
+std::optional<eng::FieldValue> rawField(const eng::Component& c, std::string_view field) {
+  const eng::FieldInfo* info = c.type() ? c.type()->field(field) : nullptr;
+  if (!info) return std::nullopt;
+  return info->get(c);
+}
+
+}  // namespace
+
+std::optional<std::string> producersSection(eng::Scene& scene) {
+  JsonWriter w;
+  w.beginArray();
+  bool any = false;
+  scene.forEachObject([&](eng::GameObject& o) {
+    if (o.pendingDestroy()) return;
+    for (auto& c : o.components()) {
+      if (!c->type() || !c->type()->isA("MoneyPassiveController")) continue;
+      any = true;
+      w.beginObject().key("path").value(protocolPathOf(o)).key("name").value(o.name());
+      w.key("value").raw(fieldOr(*c, "Value")).key("stock").raw(fieldOr(*c, "Stock"));
+      w.key("speed").raw(fieldOr(*c, "Speed")).endObject();
+    }
+  });
+  w.endArray();
+  if (!any) return std::nullopt;
+  return w.take();
+}
+
+std::optional<std::string> upgradesSection(eng::Scene& scene) {
+  const eng::Component* controller = hub(scene);
+  if (!controller) return std::nullopt;
+  const auto rows = rawField(*controller, "Upgrades");
+  const auto* list = rows ? rows->as<eng::FieldArray>() : nullptr;
+  if (!list) return std::nullopt;
+  JsonWriter w;
+  w.beginArray();
+  for (size_t i = 0; i < list->size(); ++i) {
+    const auto* ref = (*list)[i].as<eng::ComponentRef>();
+    const eng::Component* row = ref ? ref->get() : nullptr;
+    if (!row) continue;
+    w.beginObject().key("index").value(uint64_t(i)).key("name").raw(fieldOr(*row, "Name"));
+    w.key("level").raw(fieldOr(*row, "Level")).key("cost").raw(fieldOr(*row, "Cost"));
+    w.key("value").raw(fieldOr(*row, "Value")).key("interactable");
+    const auto button = rawField(*row, "UpgradeButton");
+    const auto* buttonRef = button ? button->as<eng::ComponentRef>() : nullptr;
+    if (buttonRef && buttonRef->get())
+      w.raw(fieldOr(*buttonRef->get(), "interactable"));
+    else
+      w.null();
+    w.endObject();
+  }
+  w.endArray();
+  return w.take();
+}
+
+std::optional<std::string> exchangeSection(eng::Scene& scene) {
+  const eng::Component* controller = hub(scene);
+  if (!controller) return std::nullopt;
+  const auto running = rawField(*controller, "ExchangeRunning");
+  const auto* kind = running ? running->as<int32_t>() : nullptr;
+  if (!kind) return std::nullopt;
+  if (*kind == 0) return std::string("null");
+  JsonWriter w;
+  w.beginObject().key("kind").value(*kind).key("koef").raw(fieldOr(*controller, "ObmenKoef"));
+  w.key("tickDelay").raw(fieldOr(*controller, "ExchangeTickDelay"));
+  w.key("coinDelay").raw(fieldOr(*controller, "ExchangeCoinDelay"));
+  w.key("counterSpeed").raw(fieldOr(*controller, "ExchangeCounterSpeed")).endObject();
+  return w.take();
+}
+
+}  // namespace protocol
