@@ -34,6 +34,15 @@ std::optional<eng::FieldValue> rawField(const eng::Component& c, std::string_vie
   return info->get(c);
 }
 
+bool hasExchanger(eng::Scene& scene) {
+  bool any = false;
+  scene.forEachObject([&](eng::GameObject& o) {
+    for (auto& c : o.components())
+      if (c->type() && c->type()->isA("ObmenStation")) any = true;
+  });
+  return any;
+}
+
 }  // namespace
 
 std::optional<std::string> producersSection(eng::Scene& scene) {
@@ -60,7 +69,7 @@ std::optional<std::string> upgradesSection(eng::Scene& scene) {
   if (!controller) return std::nullopt;
   const auto rows = rawField(*controller, "Upgrades");
   const auto* list = rows ? rows->as<eng::FieldArray>() : nullptr;
-  if (!list) return std::nullopt;
+  if (!list || list->empty()) return std::nullopt;
   JsonWriter w;
   w.beginArray();
   for (size_t i = 0; i < list->size(); ++i) {
@@ -84,7 +93,7 @@ std::optional<std::string> upgradesSection(eng::Scene& scene) {
 
 std::optional<std::string> exchangeSection(eng::Scene& scene) {
   const eng::Component* controller = hub(scene);
-  if (!controller) return std::nullopt;
+  if (!controller || !hasExchanger(scene)) return std::nullopt;
   const auto running = rawField(*controller, "ExchangeRunning");
   const auto* kind = running ? running->as<int32_t>() : nullptr;
   if (!kind) return std::nullopt;
