@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/save_keys.h"
+#include "economy/upgrade_menu.h"
 #include "economy_world.h"
 #include "platform/physics/collider.h"
 #include "player/player_magnite.h"
@@ -154,7 +155,7 @@ TEST(UpgradeRows, ABuyTheWalletDoesNotCoverChangesNothingAndSaysWhy) {
   EXPECT_TRUE(w.logged.contains("no upgrade row 11"));
 }
 
-TEST(UpgradeRows, TheBuyButtonBuysThroughTheMenuAndTheVideoButtonAsksForItsPlacement) {
+TEST(UpgradeRows, TheBuyButtonBuysThroughTheMenu) {
   EconomyWorld w;
   w.store.setInt(game::keys::BitcoinInt, 25);
   w.build();
@@ -163,10 +164,22 @@ TEST(UpgradeRows, TheBuyButtonBuysThroughTheMenuAndTheVideoButtonAsksForItsPlace
   w.row(0).UpgradeButton->click();
   EXPECT_EQ(w.row(0).Level, 2);
   EXPECT_EQ(w.gc->BitcoinInt, 15);
-  w.gc->UpgradeAdsVoid(4);
-  EXPECT_TRUE(w.logged.contains("Upgrade_4"));
-  EXPECT_EQ(w.row(4).Level, 1);
-  EXPECT_EQ(w.gc->BitcoinInt, 15);
+}
+
+TEST(UpgradeRows, AWonVideoRaisesTheRowForNothingEvenWithItsButtonDisabled) {
+  EconomyWorld w;
+  w.build();
+  w.frames(1);
+  w.gc->MenuOpen(w.at("Canvas/HouseMenu").ref());
+  ASSERT_FALSE(w.row(4).UpgradeButton->interactable);
+  game::upgrade::winByVideo(*w.gc, 4);
+  EXPECT_EQ(w.row(4).Level, 2);
+  EXPECT_EQ(w.row(4).Cost, 20);
+  EXPECT_EQ(w.gc->BitcoinInt, 0);
+  EXPECT_EQ(w.store.getInt(game::keys::indexed(game::keys::UpgradeLevel, 4)), 2);
+  EXPECT_EQ(w.gc->BitcoinSpeed, 1.5f);
+  game::upgrade::winByVideo(*w.gc, 11);
+  EXPECT_TRUE(w.logged.contains("upgrade row 11"));
 }
 
 TEST(UpgradeRows, StartUpLaysTheMenuOutOnTheFirstRowsButton) {
