@@ -33,7 +33,8 @@ std::optional<size_t> lastFullWindowCover(const std::vector<UiDrawItem>& items, 
   return std::nullopt;
 }
 
-void GameRenderer::drawFrame(const Scene& scene, Vec2 framebufferSize, float dtSeconds) {
+void GameRenderer::drawFrame(const Scene& scene, Vec2 framebufferSize, float dtSeconds,
+                             const std::vector<UiDrawItem>& overlay) {
   stats_ = {};
   std::vector<UiDrawItem> items = buildUiDrawList(scene);
   const Camera* camera = findSceneCamera(scene);
@@ -65,6 +66,7 @@ void GameRenderer::drawFrame(const Scene& scene, Vec2 framebufferSize, float dtS
   }
   stats_.uiItems = items.size();
   painter_->paint(ui_->foreground(), items, framebufferSize);
+  if (!overlay.empty()) painter_->paint(ui_->foreground(), overlay, framebufferSize);
   ui_->end();
 }
 

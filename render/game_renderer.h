@@ -37,7 +37,9 @@ class GameRenderer {
   static CreateResult create(GlFlavor flavor, Log* log);
 
   // The UI's window size (UiSystem::setWindowSize) must already be this framebuffer's.
-  void drawFrame(const Scene& scene, Vec2 framebufferSize, float dtSeconds);
+  // `overlay` is drawn over everything (the shell's own screens, such as an advert).
+  void drawFrame(const Scene& scene, Vec2 framebufferSize, float dtSeconds,
+                 const std::vector<UiDrawItem>& overlay = {});
 
   const FrameStats& stats() const { return stats_; }
   SceneRenderer& sceneRenderer() { return *scene_; }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/desktop/ad_video_overlay.h"
 #include "app/desktop/gl_window.h"
 #include "app/desktop/pause_tracker.h"
 #include "app/desktop/pointer_input.h"
@@ -44,15 +45,27 @@ double processCpuSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Touches go to the game's UI, except while an advert's video covers the window: then
+// only its close button hears them.
 class UiPointerSink : public PointerSink {
  public:
-  explicit UiPointerSink(eng::UiSystem& ui) : ui_(ui) {}
-  void pointerDown(int id, eng::Vec2 p) override { ui_.pointerDown(id, p); }
-  void pointerMove(int id, eng::Vec2 p) override { ui_.pointerMove(id, p); }
-  void pointerUp(int id, eng::Vec2 p) override { ui_.pointerUp(id, p); }
+  UiPointerSink(eng::UiSystem& ui, AdVideoOverlay& overlay) : ui_(ui), overlay_(overlay) {}
+  void pointerDown(int id, eng::Vec2 p) override {
+    if (overlay_.showing())
+      overlay_.pointerDown(p, ui_.windowSize().value_or(p));
+    else
+      ui_.pointerDown(id, p);
+  }
+  void pointerMove(int id, eng::Vec2 p) override {
+    if (!overlay_.showing()) ui_.pointerMove(id, p);
+  }
+  void pointerUp(int id, eng::Vec2 p) override {
+    if (!overlay_.showing()) ui_.pointerUp(id, p);
+  }
 
  private:
   eng::UiSystem& ui_;
+  AdVideoOverlay& overlay_;
 };
 
 // The running desktop game: one window, one session, one renderer.
@@ -64,7 +77,8 @@ class Desktop {
         renderer_(renderer),
         haptics_(haptics),
         ui_(session.scene().system<eng::UiSystem>()),
-        sink_(ui_) {
+        overlay_(session.ads()),
+        sink_(ui_, overlay_) {
     syncSize();
   }
 
@@ -84,7 +98,10 @@ class Desktop {
     session_.loop().runFixedFrames(1, kFixedFps);
     draw(1.0f / float(kFixedFps));
   }
-  void draw(float dt) { renderer_.drawFrame(session_.scene(), window_.framebufferSize(), dt); }
+  void draw(float dt) {
+    const eng::Vec2 fb = window_.framebufferSize();
+    renderer_.drawFrame(session_.scene(), fb, dt, overlay_.items(fb));
+  }
   void pumpQuietly();
   void runScriptStep();
 
@@ -93,6 +110,7 @@ class Desktop {
   eng::render::GameRenderer& renderer_;
   SdlHaptics& haptics_;
   eng::UiSystem& ui_;
+  AdVideoOverlay overlay_;
   UiPointerSink sink_;
   PointerInput pointers_;
   PauseTracker pause_;
