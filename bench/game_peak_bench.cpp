@@ -1,25 +1,38 @@
-// The whole game at its peak: the worker's gold tool takes 40 nodes at once, so 1,000
+// The whole game at its peak: the worker's gold tool takes many nodes at once, so their
 // pieces fly, fall, become catchable and fly to the magnet, while every behaviour, the
-// physics world, the triggers, the animators and the routines run. Microseconds per
-// physics step of the whole frame, against the plain Bullet world stepping the physics
-// benchmark's peak load in the same run. A timed command: `bench_game_peak [runs]`.
+// physics world, the triggers, the animators and the routines run. Microseconds per piece
+// and physics step of the whole frame, for several node counts laid out at the same density
+// (so that a linear engine gives the same figure at every count), with the pieces credited;
+// and at 40 nodes, the frame against the plain Bullet world stepping the physics benchmark's
+// peak load in the same run. A timed command: `bench_game_peak [runs] [node counts...]`.
+// Lines starting with "row" are for bench/run-all.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/session/game_session.h"
 #include "core/game_controller.h"
 #include "peak_scenario.h"
 #include "platform/scene/scene.h"
+#include "player/player_magnite.h"
 #include "world/tree_sc.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kNodes = 40;
 constexpr int kSteps = 150;  // three seconds: throw, fall, catch, flight
+constexpr int kAnchorNodes = 40;
+constexpr int kPiecesPerNode = 25;
+constexpr int32_t kValuePerNode = 20 * 1 + 5 * 7;  // 20 pieces of 1 and 5 of 7
+// Ground per node, square metres: the 40-node peak's ring from 12 m to 22.5 m round the worker.
+constexpr float kAreaPerNode = 28.0f;
+constexpr float kInnerRadius = 12.0f;
+constexpr float kScatter = 10.0f;  // how far pieces may land beyond their node
 constexpr eng::Ticks kStepTicks = 20'000'000;
 
 double micros(Clock::time_point a, Clock::time_point b) {
@@ -28,10 +41,10 @@ double micros(Clock::time_point a, Clock::time_point b) {
 
 struct GameRun {
   std::vector<double> perStep;
-  int32_t moneyBefore = 0, moneyAfter = 0, oreBefore = 0, oreAfter = 0;
+  int32_t money = 0, ore = 0;  // credited
 };
 
-GameRun runGame() {
+GameRun runGame(int nodeCount) {
   app::SessionOptions options;
   options.scenePath = app::defaultScenePath();
   options.saveMode = app::SaveMode::Memory;
@@ -46,26 +59,30 @@ GameRun runGame() {
   eng::Scene& scene = session.scene();
   session.loop().runForSeconds(1.2);  // loading ends, the gold tools are in hand
 
-  // Forty nodes from the scene's own templates, trees and stones, in a ring round the
-  // worker and inside the magnet's reach.
+  // Nodes from the scene's own templates, trees and stones, on a spiral round the worker at
+  // one node per kAreaPerNode; the magnet is raised to reach every piece.
   eng::GameObject* player = scene.findWithTag("Player");
   const eng::Vec3 centre = player->position();
   std::vector<game::TreeSC*> nodes;
-  for (int i = 0; i < kNodes; ++i) {
+  float farthest = 0;
+  for (int i = 0; i < nodeCount; ++i) {
     const bool stone = i % 2 == 1;
     eng::GameObject* templ = scene.findByPath(stone ? "WorldTemplates/Stone" : "WorldTemplates/Tree");
-    const float angle = float(i) / kNodes * 2 * eng::kPi;
-    const float radius = 12.0f + float(i % 4) * 3.5f;
+    const float angle = float(i) * 2.39996f;  // the golden angle: even cover
+    const float radius = std::sqrt(kInnerRadius * kInnerRadius + float(i) * kAreaPerNode / eng::kPi);
+    farthest = std::max(farthest, radius);
     eng::GameObject* spot = scene.createObject("PeakSpot");
     spot->setPosition(centre + eng::Vec3(std::sin(angle) * radius, -centre.y, std::cos(angle) * radius));
     nodes.push_back(scene.clone(*templ, spot)->getComponent<game::TreeSC>());
   }
+  if (eng::GameObject* magnet = scene.findByPath("Player/Magnet"))
+    if (auto* pm = magnet->getComponent<game::PlayerMagnite>())
+      pm->Magnet_Level_Void(std::max(0.0f, farthest + kScatter - game::PlayerMagnite::kBaseRadius));
   session.loop().runFrame(kStepTicks);  // the new nodes start
 
   auto* gc = scene.findWithTag("GameController")->getComponent<game::GameController>();
   GameRun run;
-  run.moneyBefore = gc->MoneyInt;
-  run.oreBefore = gc->OreInt;
+  const int32_t moneyBefore = gc->MoneyInt, oreBefore = gc->OreInt;
   for (auto* node : nodes) node->RubkaVoid(1, 1000, 1, 1000);
   for (int i = 0; i < kSteps; ++i) {
     const auto t0 = Clock::now();
@@ -73,8 +90,8 @@ GameRun runGame() {
     run.perStep.push_back(micros(t0, Clock::now()));
   }
   session.loop().runForSeconds(5);
-  run.moneyAfter = gc->MoneyInt;
-  run.oreAfter = gc->OreInt;
+  run.money = gc->MoneyInt - moneyBefore;
+  run.ore = gc->OreInt - oreBefore;
   return run;
 }
 
@@ -102,32 +119,67 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+struct Figures {
+  int nodes = 0;
+  double perStep = 0;       // microseconds, median over the runs of the mean of the first steps
+  double perPieceStep = 0;
+  double plainPerStep = 0;  // the plain Bullet peak load, same runs
+  int32_t money = 0, ore = 0, expectedMoney = 0, expectedOre = 0;
+};
+
+Figures measure(int nodeCount, int runs) {
+  Figures f;
+  f.nodes = nodeCount;
+  std::vector<double> game, plain;
+  for (int r = 0; r < runs; ++r) {
+    const GameRun run = runGame(nodeCount);
+    const std::vector<double> yardstick = runPlain();
+    const size_t n = std::min(run.perStep.size(), yardstick.size());
+    game.push_back(mean(run.perStep, 0, n));
+    plain.push_back(mean(yardstick, 0, n));
+    f.money = run.money;
+    f.ore = run.ore;
+  }
+  f.perStep = median(game);
+  f.plainPerStep = median(plain);
+  f.perPieceStep = f.perStep / double(nodeCount * kPiecesPerNode);
+  f.expectedMoney = (nodeCount + 1) / 2 * kValuePerNode;
+  f.expectedOre = nodeCount / 2 * kValuePerNode;
+  return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  std::vector<double> gameMeans, plainMeans, gameFirst, gameMax;
-  GameRun last;
-  for (int r = 0; r < runs; ++r) {
-    last = runGame();
-    const std::vector<double> plain = runPlain();
-    const size_t n = std::min(last.perStep.size(), plain.size());
-    gameMeans.push_back(mean(last.perStep, 0, n));
-    plainMeans.push_back(mean(plain, 0, n));
-    gameFirst.push_back(last.perStep.front());
-    gameMax.push_back(*std::max_element(last.perStep.begin(), last.perStep.end()));
+  std::vector<int> counts;
+  for (int i = 2; i < argc; ++i)
+    if (const int n = std::atoi(argv[i]); n > 0) counts.push_back(n);
+  if (counts.empty()) counts = {10, 20, 40, 80, 160, 320};
+  if (std::find(counts.begin(), counts.end(), kAnchorNodes) == counts.end()) counts.push_back(kAnchorNodes);
+  std::sort(counts.begin(), counts.end());
+
+  std::vector<Figures> all;
+  for (int n : counts) all.push_back(measure(n, runs));
+  const Figures& anchor = *std::find_if(all.begin(), all.end(), [](const Figures& f) { return f.nodes == kAnchorNodes; });
+
+  std::printf("whole game at peak, %d runs each (medians), first %d steps after the chop\n", runs, peak::kSteps);
+  std::printf("  nodes  us/step  us/piece-step  vs %d nodes  money credited  ore credited\n", kAnchorNodes);
+  for (const Figures& f : all)
+    std::printf("  %5d %8.0f %14.3f %11.2f  %6d of %-6d  %6d of %-6d\n", f.nodes, f.perStep, f.perPieceStep,
+                f.perPieceStep / anchor.perPieceStep, f.money, f.expectedMoney, f.ore, f.expectedOre);
+  std::printf("  plain Bullet, the physics peak load: %.0f us/step; game at %d nodes / plain: %.2f\n",
+              anchor.plainPerStep, kAnchorNodes, anchor.perStep / anchor.plainPerStep);
+
+  // name, figure, anchor, goal, note
+  for (const Figures& f : all) {
+    const bool allCredited = f.money == f.expectedMoney && f.ore == f.expectedOre;
+    std::printf("row\tgame peak %d nodes (us/piece-step)\t%.3f\t%.3f\t%s\t%s\n", f.nodes, f.perPieceStep,
+                anchor.perPieceStep, f.nodes == 320 ? "ratio <= 1.2" : "-",
+                (std::to_string(f.money + f.ore) + " of " + std::to_string(f.expectedMoney + f.expectedOre) +
+                 " credited" + (allCredited ? "" : " (MISSING)")).c_str());
   }
-  const double g = median(gameMeans), p = median(plainMeans);
-  std::printf("whole game at peak, %d runs (medians), microseconds per physics step\n", runs);
-  std::printf("  game, first %d steps after the chop: %8.0f\n", peak::kSteps, g);
-  std::printf("  plain Bullet, the physics peak load:  %8.0f\n", p);
-  std::printf("  ratio game / plain:                   %8.2f\n", g / p);
-  std::printf("  game, the chop's own step:            %8.0f\n", median(gameFirst));
-  std::printf("  game, slowest step:                   %8.0f\n", median(gameMax));
-  std::printf("  credited: money +%d, ore +%d (40 nodes of 20 x 1 and 5 x 7 each: +1100 each)\n",
-              last.moneyAfter - last.moneyBefore, last.oreAfter - last.oreBefore);
-  std::printf("  game steps 1-%d in tens:", kSteps);
-  for (size_t i = 0; i < last.perStep.size(); i += 10) std::printf(" %.0f", mean(last.perStep, i, std::min(i + 10, last.perStep.size())));
-  std::printf("\n");
+  std::printf("row\tgame peak %d nodes vs plain Bullet peak (us/step)\t%.0f\t%.0f\t-\tplain: physics peak load\n",
+              kAnchorNodes, anchor.perStep, anchor.plainPerStep);
   return 0;
 }

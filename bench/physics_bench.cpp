@@ -3,8 +3,10 @@
 // landing on the ground) while 30 trigger volumes watch (28 pay zones, the magnet capsule of
 // radius 29 and the hit-box, both carried by the walking player). Our layer against a plain
 // Bullet world stepping the same bodies the straightforward way, in the same run.
-// Reported: microseconds per step over the first 100 steps (the throw, the fall, the landing),
-// ours, plain and their ratio; then a table of both per ten steps.
+// Reported: microseconds per step in three phases: flying (steps 1-50: the throw, colliders
+// coming on), landing (51-100: the pieces hit the ground and each other) and resting
+// (201-250: every body asleep, the triggers still asked each step), ours, plain and their
+// ratio; then a table of both per ten steps. Lines starting with "row" are for bench/run-all.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +33,14 @@ using namespace eng;
 namespace {
 
 using namespace peak;
+
+// The peak scenario's throw and landing, then three seconds more: the piles fall asleep.
+constexpr int kRunSteps = 250;
+struct Phase {
+  const char* name;
+  int from, to;  // steps [from, to)
+};
+constexpr Phase kPhases[] = {{"flying", 0, 50}, {"landing", 50, 100}, {"resting", 200, 250}};
 
 // --- our layer -------------------------------------------------------------------------
 
@@ -137,10 +147,10 @@ double since(Clock::time_point t) { return std::chrono::duration<double, std::mi
 
 // Microseconds per step, step by step, averaged over the runs; what the layer had in play.
 struct Report {
-  std::vector<double> ours = std::vector<double>(kSteps, 0.0);
-  std::vector<double> plain = std::vector<double>(kSteps, 0.0);
-  std::vector<int> colliding = std::vector<int>(kSteps, 0);  // our bodies in the collision world
-  std::vector<int> sleeping = std::vector<int>(kSteps, 0);
+  std::vector<double> ours = std::vector<double>(kRunSteps, 0.0);
+  std::vector<double> plain = std::vector<double>(kRunSteps, 0.0);
+  std::vector<int> colliding = std::vector<int>(kRunSteps, 0);  // our bodies in the collision world
+  std::vector<int> sleeping = std::vector<int>(kRunSteps, 0);
   int runs = 0;
   double mean(const std::vector<double>& v, int from, int to) const {
     double sum = 0;
@@ -161,7 +171,7 @@ void peakLoad(benchmark::State& state, float sleepDelay, Report& report) {
     b.release();
     const PhysicsWorld& physics = a.scene.system<PhysicsWorld>();
     double total = 0;
-    for (int i = 0; i < kSteps; ++i) {
+    for (int i = 0; i < kRunSteps; ++i) {
       auto t0 = Clock::now();
       a.step();
       const double us = since(t0);
@@ -176,12 +186,12 @@ void peakLoad(benchmark::State& state, float sleepDelay, Report& report) {
       plainMax = std::max(plainMax, plainUs);
       total += us;
     }
-    state.SetIterationTime(total * 1e-6 / kSteps);
+    state.SetIterationTime(total * 1e-6 / kRunSteps);
     oursTouching = a.touching;
     plainTouching = b.world.touching();
     ++report.runs;
   }
-  const double o = report.mean(report.ours, 0, kSteps), p = report.mean(report.plain, 0, kSteps);
+  const double o = report.mean(report.ours, 0, kRunSteps), p = report.mean(report.plain, 0, kRunSteps);
   state.counters["ours_us"] = o;
   state.counters["plain_us"] = p;
   state.counters["ratio"] = o / p;
@@ -194,13 +204,17 @@ void peakLoad(benchmark::State& state, float sleepDelay, Report& report) {
 void printReport(const char* title, const Report& r) {
   std::printf("\n%s: microseconds per step, mean of %d runs\n", title, r.runs);
   std::printf("  steps     ours    plain  ratio  colliding sleeping\n");
-  for (int from = 0; from < kSteps; from += 10) {
+  for (int from = 0; from < kRunSteps; from += 10) {
     const double o = r.mean(r.ours, from, from + 10), p = r.mean(r.plain, from, from + 10);
     std::printf("  %3d-%-3d %7.0f  %7.0f  %5.2f  %9d %8d\n", from + 1, from + 10, o, p, o / p,
                 r.colliding[size_t(from + 9)], r.sleeping[size_t(from + 9)]);
   }
-  const double o = r.mean(r.ours, 0, kSteps), p = r.mean(r.plain, 0, kSteps);
+  const double o = r.mean(r.ours, 0, kRunSteps), p = r.mean(r.plain, 0, kRunSteps);
   std::printf("  all     %7.0f  %7.0f  %5.2f\n", o, p, o / p);
+  for (const Phase& phase : kPhases)
+    std::printf("  %-7s %7.0f  %7.0f  %5.2f   (steps %d-%d)\n", phase.name, r.mean(r.ours, phase.from, phase.to),
+                r.mean(r.plain, phase.from, phase.to), r.mean(r.ours, phase.from, phase.to) / r.mean(r.plain, phase.from, phase.to),
+                phase.from + 1, phase.to);
 }
 
 }  // namespace
@@ -224,6 +238,11 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 2; ++i)
     if (reports[i].runs > 0)
       printReport(("Peak load, our sleep delay " + std::to_string(delays[i]) + " ms").c_str(), reports[i]);
+  // name, figure, anchor, goal, note: our layer with its own sleep delay against plain Bullet.
+  if (const Report& r = reports[0]; r.runs > 0)
+    for (const Phase& phase : kPhases)
+      std::printf("row\tphysics peak, %s (us/step)\t%.0f\t%.0f\tratio <= 0.5\tplain Bullet, same bodies and triggers\n",
+                  phase.name, r.mean(r.ours, phase.from, phase.to), r.mean(r.plain, phase.from, phase.to));
   benchmark::Shutdown();
   return 0;
 }

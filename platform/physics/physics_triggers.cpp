@@ -41,7 +41,13 @@ struct TriggerCollector : btDbvt::ICollide {
   }
 };
 
+struct TriggerWaker : btDbvt::ICollide {
+  void Process(const btDbvtNode* leaf) override { static_cast<ColliderRecord*>(leaf->data)->awake = true; }
+};
+
 bool bySerial(const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; }
+
+Aabb merged(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
 
 btDbvtVolume volumeOf(const Aabb& box) { return btDbvtVolume::FromMM(toBt(box.min), toBt(box.max)); }
 
@@ -82,12 +88,33 @@ void PhysicsWorldImpl::gatherCandidates(ColliderRecord& trigger, std::vector<Col
   std::sort(out.begin(), out.end(), bySerial);
 }
 
+void PhysicsWorldImpl::wakeTriggersNearChanges() {
+  // Whatever moved, switched or went since the last pass wakes the triggers whose bounds
+  // meet where it was or where it is now: only those can have a contact that changed.
+  TriggerWaker waker;
+  for (auto& rp : colliders_) {
+    ColliderRecord& r = *rp;
+    if (r.poseVersion == r.passPose) continue;
+    r.passPose = r.poseVersion;
+    if (r.role == ColliderRole::Trigger) r.awake = true;
+    if (r.role == ColliderRole::BodySolid) poseOf(r);  // its bounds follow its body lazily
+    const Aabb now = r.bounds;
+    const Aabb swept = r.passBoxValid ? merged(now, r.passBox) : now;
+    r.passBox = now;
+    r.passBoxValid = true;
+    if (triggerTree_.m_root) triggerTree_.collideTV(triggerTree_.m_root, volumeOf(swept), waker);
+  }
+}
+
 void PhysicsWorldImpl::detectTriggers() {
   ++triggerPass_;
+  wakeTriggersNearChanges();
   std::vector<ColliderRecord*> exits, enters;
   for (ColliderRecord* t : triggers_) {
     if (t->role != ColliderRole::Trigger) continue;
     ++stats.triggers;
+    if (!t->awake) continue;  // nothing near it changed: its contacts hold
+    t->awake = false;
     gatherCandidates(*t, candidates_);
     exits.clear();
     enters.clear();

@@ -76,6 +76,14 @@ struct ColliderRecord {
 
   std::vector<TriggerContact> contacts;  // Trigger: by the other's serial
   btDbvtNode* triggerLeaf = nullptr;     // Trigger: its bounds in the trigger tree
+
+  // The trigger pass's memory: the pose it last saw and the box it was seen in, so that a
+  // change wakes the triggers near where it was and where it is; a trigger that nothing
+  // near it changed for sleeps through the pass, its contacts as they were.
+  uint64_t passPose = 0;
+  Aabb passBox;
+  bool passBoxValid = false;
+  bool awake = false;  // Trigger: to be looked at in this pass
 };
 
 struct BodyRecord {
@@ -170,6 +178,7 @@ class PhysicsWorldImpl {
   void addTrigger(ColliderRecord& r);
   void removeTrigger(ColliderRecord& r);
   void placeTrigger(ColliderRecord& r);
+  void wakeTriggersNearChanges();
   void detectTriggers();
   void gatherCandidates(ColliderRecord& trigger, std::vector<ColliderRecord*>& out);
   void deliver(std::vector<TriggerEvent>& events);
