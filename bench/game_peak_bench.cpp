@@ -17,22 +17,15 @@
 
 #include "app/session/game_session.h"
 #include "core/game_controller.h"
+#include "peak_nodes.h"
 #include "peak_scenario.h"
 #include "platform/scene/scene.h"
-#include "player/player_magnite.h"
-#include "world/tree_sc.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kSteps = 150;  // three seconds: throw, fall, catch, flight
 constexpr int kAnchorNodes = 40;
-constexpr int kPiecesPerNode = 25;
-constexpr int32_t kValuePerNode = 20 * 1 + 5 * 7;  // 20 pieces of 1 and 5 of 7
-// Ground per node, square metres: the 40-node peak's ring from 12 m to 22.5 m round the worker.
-constexpr float kAreaPerNode = 28.0f;
-constexpr float kInnerRadius = 12.0f;
-constexpr float kScatter = 10.0f;  // how far pieces may land beyond their node
 constexpr eng::Ticks kStepTicks = 20'000'000;
 
 double micros(Clock::time_point a, Clock::time_point b) {
@@ -59,31 +52,13 @@ GameRun runGame(int nodeCount) {
   eng::Scene& scene = session.scene();
   session.loop().runForSeconds(1.2);  // loading ends, the gold tools are in hand
 
-  // Nodes from the scene's own templates, trees and stones, on a spiral round the worker at
-  // one node per kAreaPerNode; the magnet is raised to reach every piece.
-  eng::GameObject* player = scene.findWithTag("Player");
-  const eng::Vec3 centre = player->position();
-  std::vector<game::TreeSC*> nodes;
-  float farthest = 0;
-  for (int i = 0; i < nodeCount; ++i) {
-    const bool stone = i % 2 == 1;
-    eng::GameObject* templ = scene.findByPath(stone ? "WorldTemplates/Stone" : "WorldTemplates/Tree");
-    const float angle = float(i) * 2.39996f;  // the golden angle: even cover
-    const float radius = std::sqrt(kInnerRadius * kInnerRadius + float(i) * kAreaPerNode / eng::kPi);
-    farthest = std::max(farthest, radius);
-    eng::GameObject* spot = scene.createObject("PeakSpot");
-    spot->setPosition(centre + eng::Vec3(std::sin(angle) * radius, -centre.y, std::cos(angle) * radius));
-    nodes.push_back(scene.clone(*templ, spot)->getComponent<game::TreeSC>());
-  }
-  if (eng::GameObject* magnet = scene.findByPath("Player/Magnet"))
-    if (auto* pm = magnet->getComponent<game::PlayerMagnite>())
-      pm->Magnet_Level_Void(std::max(0.0f, farthest + kScatter - game::PlayerMagnite::kBaseRadius));
+  const std::vector<game::TreeSC*> nodes = peak::placeNodes(scene, nodeCount);
   session.loop().runFrame(kStepTicks);  // the new nodes start
 
   auto* gc = scene.findWithTag("GameController")->getComponent<game::GameController>();
   GameRun run;
   const int32_t moneyBefore = gc->MoneyInt, oreBefore = gc->OreInt;
-  for (auto* node : nodes) node->RubkaVoid(1, 1000, 1, 1000);
+  peak::chopAll(nodes);
   for (int i = 0; i < kSteps; ++i) {
     const auto t0 = Clock::now();
     session.loop().runFrame(kStepTicks);
@@ -142,9 +117,9 @@ Figures measure(int nodeCount, int runs) {
   }
   f.perStep = median(game);
   f.plainPerStep = median(plain);
-  f.perPieceStep = f.perStep / double(nodeCount * kPiecesPerNode);
-  f.expectedMoney = (nodeCount + 1) / 2 * kValuePerNode;
-  f.expectedOre = nodeCount / 2 * kValuePerNode;
+  f.perPieceStep = f.perStep / double(nodeCount * peak::kPiecesPerNode);
+  f.expectedMoney = peak::expectedMoney(nodeCount);
+  f.expectedOre = peak::expectedOre(nodeCount);
   return f;
 }
 
