@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ std::vector<double> play(const std::vector<std::string>& lines, const std::files
   std::filesystem::remove(save);
   headless::HeadlessOptions options;
   options.save = save.string();
-  auto opened = headless::HeadlessGame::open(options);
+  auto opened = headless::HeadlessGame::open(options, std::cerr);
   if (!opened) {
     std::fprintf(stderr, "cannot open the main scene: %s\n", opened.error.c_str());
     std::exit(1);
