@@ -2,12 +2,16 @@
 
 #include <vector>
 
+#include "platform/base/assert.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
 
 namespace eng {
 
-FrameLoop::FrameLoop(Scene& scene, FrameLoopSettings settings) : scene_(scene), settings_(settings) {}
+FrameLoop::FrameLoop(Scene& scene, FrameLoopSettings settings) : scene_(scene), settings_(settings) {
+  ENG_ASSERT(settings.physicsStep > 0, "a frame loop needs a physics step longer than zero");
+  ENG_ASSERT(settings.maxStepsPerFrame > 0, "a frame loop needs at least one physics step per frame");
+}
 
 void FrameLoop::runFrame(Ticks dt) {
   if (dt < 0) dt = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/assert.h"
 #include "platform/scene/scene.h"
 
 namespace eng {
@@ -40,6 +41,7 @@ GameObject* GameObject::findChild(std::string_view name) const {
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
+  ENG_ASSERT(!parent || parent->scene_ == scene_, "re-parented an object under a parent of another scene");
   if (scene_->walking()) {
     scene_->deferParent(*this, parent, keepWorld);
     return;
@@ -170,7 +172,9 @@ void GameObject::lookAt(Vec3 worldTarget, Vec3 worldUp) {
 }
 
 Component* GameObject::attachComponent(std::unique_ptr<Component> component, TypeKey type) {
+  ENG_ASSERT(component, "attached a null component");
   Component* c = component.get();
+  ENG_ASSERT(!c->object_, "attached a component that already belongs to an object");
   c->object_ = this;
   if (type && !c->type_) c->type_ = scene_->types().find(type);
   components_.push_back(std::move(component));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/base/assert.h"
 #include "platform/services/haptics.h"
 #include "platform/services/log.h"
 #include "platform/services/os_services.h"
@@ -61,6 +62,7 @@ Scene::~Scene() {
 // --- objects -------------------------------------------------------------------------
 
 GameObject* Scene::createObject(std::string name, GameObject* parent) {
+  ENG_ASSERT(!parent || &parent->scene() == this, "created an object under a parent of another scene");
   uint32_t index;
   if (!freeObjects_.empty()) {
     index = freeObjects_.back();
@@ -94,12 +96,14 @@ Component* Scene::component(SlotId id) const {
 
 void Scene::destroy(GameObject* o) {
   if (!o || o->pendingDestroy_) return;
+  ENG_ASSERT(&o->scene() == this, "destroyed an object through a scene it does not belong to");
   forEachInSubtree(o, [](GameObject& x) { x.pendingDestroy_ = true; });
   pendingDestroys_.push_back(o->ref());
 }
 
 void Scene::destroy(Component* c) {
   if (!c) return;
+  ENG_ASSERT(&c->scene() == this, "destroyed a component through a scene it does not belong to");
   pendingComponentDestroys_.push_back(ComponentRef(c));
 }
 

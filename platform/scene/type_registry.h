@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/assert.h"
 #include "platform/scene/component.h"
 #include "platform/scene/field_value.h"
 #include "platform/scene/type_key.h"
@@ -263,6 +264,8 @@ class TypeRegistry {
  public:
   template <class T, class Base = void>
   TypeInfo& add(std::string name) {
+    // A second entry of a name would free the first while the key still points at it.
+    ENG_ASSERT(!find(std::string_view(name)), "registered a type name twice");
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->key = typeKeyOf<T>();

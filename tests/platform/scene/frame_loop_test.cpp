@@ -84,3 +84,12 @@ TEST(FrameLoop, FixedStepsAccumulateAndLongFramesAreCapped) {
   loop.runFixedFrames(6000);
   EXPECT_EQ(scene.clock().frameTime(), 103 * kTicksPerSecond);
 }
+
+using FrameLoopDeathTest = ::testing::Test;
+
+TEST(FrameLoopDeathTest, RefusesSettingsThatWouldNeverStep) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  eng::Scene scene(test::registry());
+  EXPECT_DEATH(eng::FrameLoop(scene, eng::FrameLoopSettings{0, 5}), "physics step longer than zero");
+  EXPECT_DEATH(eng::FrameLoop(scene, eng::FrameLoopSettings{20'000'000, 0}), "at least one physics step");
+}

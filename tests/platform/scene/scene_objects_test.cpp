@@ -151,3 +151,23 @@ TEST(SceneObjects, ActiveInHierarchyFollowsParents) {
   b->setParent(off, true);
   EXPECT_FALSE(b->activeInHierarchy());
 }
+
+using SceneObjectsDeathTest = ::testing::Test;
+
+TEST(SceneObjectsDeathTest, MistakesAtTheSceneBoundaryNameThemselves) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Scene one(test::registry()), other(test::registry());
+  GameObject* here = one.createObject("Here");
+  GameObject* there = other.createObject("There");
+  EXPECT_DEATH(one.createObject("Child", there), "created an object under a parent of another scene");
+  EXPECT_DEATH(here->setParent(there), "re-parented an object under a parent of another scene");
+  EXPECT_DEATH(other.destroy(here), "destroyed an object through a scene it does not belong to");
+  EXPECT_DEATH(here->attachComponent(nullptr), "attached a null component");
+  ObjectRef gone;
+  EXPECT_DEATH((void)gone->name(), "used an empty object reference");
+  Ref<test::Recorder> none;
+  EXPECT_DEATH((void)none->label, "used an empty component reference");
+  TypeRegistry twice;
+  twice.add<test::Recorder>("Recorder");
+  EXPECT_DEATH(twice.add<test::Linker>("Recorder"), "registered a type name twice");
+}
