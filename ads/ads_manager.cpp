@@ -1,6 +1,7 @@
 #include "ads/ads_manager.h"
 
 #include "core/game_controller.h"
+#include "core/message_panel.h"
 #include "platform/services/ad_callback_system.h"
 #include "platform/services/event_lines.h"
 #include "platform/services/log.h"
@@ -57,10 +58,7 @@ void AdsManager::RewardAdsShow() {
 }
 
 void AdsManager::ShowMessageVoid() {
-  if (!GC || !GC->MessagePanel) return;
-  GC->MessagePanel->setActive(true);
-  const std::string text = GC->MessageText ? GC->MessageText->text : std::string();
-  if (auto* log = scene().services().log) log->info(std::string(eng::kMessageLinePrefix) + text);
+  if (GC) showMessagePanel(*GC);
 }
 
 void AdsManager::onRewardedVideoFinished(double, std::string_view) { rewardfinish_Bool = true; }

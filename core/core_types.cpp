@@ -1,5 +1,6 @@
 #include "core/core_types.h"
 
+#include "core/damaged_save_notice.h"
 #include "core/game_controller.h"
 #include "core/game_icons.h"
 #include "platform/scene/type_registry.h"
@@ -8,6 +9,7 @@ namespace game {
 
 void registerCoreTypes(eng::TypeRegistry& registry) {
   registry.add<GameController>("GameController");
+  registry.add<DamagedSaveNotice>("DamagedSaveNotice");
   registerGameIcons(registry);
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/session/game_registration.h"
+#include "core/damaged_save_notice.h"
 #include "platform/content/scene_loader.h"
 #include "platform/content/scene_settings.h"
 #include "platform/store/memory_store.h"
@@ -60,6 +61,7 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   registerAllTypes(s->types_);
   if (options.extraTypes) options.extraTypes(s->types_);
 
+  std::filesystem::path keptAside;  // a damaged save, moved aside for a new game
   if (options.saveMode == SaveMode::Memory) {
     auto memory = std::make_unique<eng::MemoryStore>();
     for (const auto& e : options.storeValues) {
@@ -82,9 +84,11 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
       return eng::fail("save " + path->string() + ": not a file");
     auto opened = eng::SqliteStore::open(*path, *s->log_);
     if (!opened) return eng::fail("save " + path->string() + ": " + opened.error());
-    if ((*opened)->recoveredFromDamage())
+    if ((*opened)->recoveredFromDamage()) {
       s->log_->warn("the save could not be read (" + (*opened)->damageReason() + "); it was kept as " +
                    (*opened)->keptAsidePath().string() + " and a new game begins");
+      keptAside = (*opened)->keptAsidePath();
+    }
     s->store_ = std::move(*opened);
   }
   if (!options.os) s->ownOs_ = std::make_unique<eng::DesktopOs>(s->log_);
@@ -121,6 +125,8 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   auto loaded = eng::loadSceneFile(*s->scene_, options.scenePath.string(), load);
   if (!loaded) return eng::fail("cannot load the scene:\n" + eng::formatErrors(loaded.error()));
   s->sceneName_ = options.scenePath.filename().string();
+  // The player hears of a damaged save in the game too, on the first frame.
+  if (!keptAside.empty()) game::noticeDamagedSave(*s->scene_, keptAside.filename().string());
   s->loop_ = std::make_unique<eng::FrameLoop>(*s->scene_);
   return s;
 }
