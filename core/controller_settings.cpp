@@ -20,6 +20,11 @@ void GameController::startSettings() {
   };
   Sound = readSwitch(keys::Sound);
   Vibration = readSwitch(keys::Vibration);
+  // A sequence that hid the joystick did not end: the player had it on.
+  if (store().getInt(keys::JoyStickHiddenBySequence, 0) == 1) {
+    store().setInt(keys::JoyStick, 1);
+    store().setInt(keys::JoyStickHiddenBySequence, 0);
+  }
   JoyStick = readSwitch(keys::JoyStick);
   if (Sound == 0) SoundOff();
   if (Vibration == 0) VibrationOff();
@@ -39,18 +44,17 @@ void GameController::SoundOn() { setSwitch(Sound_Off_Button, Sound, keys::Sound,
 void GameController::VibrationOff() { setSwitch(Vibration_Off_Button, Vibration, keys::Vibration, false); }
 void GameController::VibrationOn() { setSwitch(Vibration_Off_Button, Vibration, keys::Vibration, true); }
 
-void GameController::JoyStickOff() {
-  setSwitch(Joystick_Off_Button, JoyStick, keys::JoyStick, false);
-  // Only invisible: the joystick keeps working.
-  if (JoyStick_BG) JoyStick_BG->color = eng::Color{0, 0, 0, 0};
-  if (JoyStick_L) JoyStick_L->color = eng::Color{0, 0, 0, 0};
+void GameController::setJoyStickSwitch(bool on) {
+  setSwitch(Joystick_Off_Button, JoyStick, keys::JoyStick, on);
+  // Only invisible when off: the joystick keeps working.
+  if (JoyStick_BG) JoyStick_BG->color = on ? JoyStick_BG_Color : eng::Color{0, 0, 0, 0};
+  if (JoyStick_L) JoyStick_L->color = on ? JoyStick_L_Color : eng::Color{0, 0, 0, 0};
+  // Whatever stands under "JoyStick" now is what the next start shows.
+  if (store().getInt(keys::JoyStickHiddenBySequence, 0) != 0) store().setInt(keys::JoyStickHiddenBySequence, 0);
 }
 
-void GameController::JoyStickOn() {
-  setSwitch(Joystick_Off_Button, JoyStick, keys::JoyStick, true);
-  if (JoyStick_BG) JoyStick_BG->color = JoyStick_BG_Color;
-  if (JoyStick_L) JoyStick_L->color = JoyStick_L_Color;
-}
+void GameController::JoyStickOff() { setJoyStickSwitch(false); }
+void GameController::JoyStickOn() { setJoyStickSwitch(true); }
 
 // --- panels and menus -----------------------------------------------------------------
 

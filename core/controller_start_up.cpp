@@ -13,16 +13,12 @@ namespace game {
 
 using eng::WaitSeconds;
 
-namespace {
-constexpr size_t kHiddenAtStartUp = 16;  // LockUnlockButton entry shown by the second exchanger
-}  // namespace
-
 void GameController::start() {
   // Every number the game writes uses a point as the decimal separator.
   std::setlocale(LC_NUMERIC, "C");
 
   if (LoadingMenu) LoadingMenu->object().setActive(true);
-  if (LockUnlockButton.size() > kHiddenAtStartUp) setActive(LockUnlockButton[kHiddenAtStartUp], false);
+  if (LockUnlockButton.size() > kSecondExchangerEntry) setActive(LockUnlockButton[kSecondExchangerEntry], false);
   upgrade::layOutMenu(*this);
 
   ADS_SC = object().getComponent<AdsManager>();

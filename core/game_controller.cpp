@@ -30,6 +30,7 @@ void GameController::describe(eng::TypeBuilder<GameController>& t) {
   describeAds(t);
   describeExchange(t);
   describeEconomy(t);
+  describeEffects(t);
 }
 
 }  // namespace game

@@ -45,6 +45,7 @@ class GameController : public eng::Behaviour {
   eng::Ref<eng::Animator> LoadingMenu;  // the loading screen; flag "Active" plays its animation
   bool Loading = false;                 // true from the end of loading on (in play)
   std::vector<eng::ObjectRef> LockUnlockButton;
+  static constexpr size_t kSecondExchangerEntry = 16;  // hidden at start-up, shown by the second exchanger
   std::vector<eng::ObjectRef> BlockPitki;
   bool ObmenBuildBool = false;
 
@@ -216,6 +217,34 @@ class GameController : public eng::Behaviour {
   // A direct change: the balance moves, is saved and shown, without the counter's bump.
   void walletPlusQuietly(Currency c, int32_t amount);
 
+  // --- construction effects (construction/controller_effects.cpp) ---
+  eng::ObjectRef StrelkaTree_1, StrelkaTree_2;  // guide arrows the first exchanger hides; either may be unset
+  eng::ObjectRef StrelkaTree_House;             // guide arrow the first exchanger shows
+  eng::ObjectRef House_1, House_2;              // the house before and after its upgrade
+  eng::ObjectRef Most2, Most3;                  // camera targets at the second and third bridge; each parent carries its site
+  // Run by a finishing site, chosen by its object name (construction/construction_effects.cpp).
+  void StiralkaUnlock();
+  void BitcoinFarmUnlock();
+  void ObmenBuildVoid();
+  void HouseBuildVoid();
+  void Most_1_Build();
+  void Obmen_2_BuildVoid();
+  void OrePassiveBuildVoid();
+  void Most_2_Unlock();
+  void Most_3_Unlock();
+  void Obmen_3_BuildVoid();
+  void Obmen_4_BuildVoid();
+  void Most_4_Unlock();
+  void Most_5_Unlock();
+  void EfirFarmUnlock();
+  void StatuyaBuildVoid();
+
+  // --- guided camera sequences (core/controller_sequences.cpp); started by name, in play ---
+  eng::Routine ObuchenieCameraHouseIE();
+  eng::Routine HouseUpgradeIE();
+  eng::Routine DrillerIE();
+  eng::Routine ObuchenieBridgeOpenIE();
+
   // --- engine hooks ---
   void start() override;
   void onApplicationPause(bool paused) override;
@@ -251,6 +280,19 @@ class GameController : public eng::Behaviour {
 
   static void describeExchange(eng::TypeBuilder<GameController>& t);
   static void describeEconomy(eng::TypeBuilder<GameController>& t);
+  static void describeEffects(eng::TypeBuilder<GameController>& t);  // construction/controller_effects.cpp
+
+  // The guided sequences' shared steps.
+  void PlayerControllerReset();
+  // Opening: blocks the interface and the player, hides a shown joystick; true when it hid it.
+  bool openSequence(std::string_view name);
+  // Closing: lifts the blocks, shows the joystick again when this sequence hid it.
+  void closeSequence(std::string_view name, bool hidJoystick);
+  // Points the camera at `target`; the sequence then waits for cameraArrived().
+  void aimCamera(const eng::ObjectRef& target);
+  bool cameraArrived() const;
+  // The joystick switch and its images; a switch by the player ends a sequence's claim on it.
+  void setJoyStickSwitch(bool on);
 };
 
 // The scene's hub: the GameController on the object tagged "GameController", or null.

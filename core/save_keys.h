@@ -20,6 +20,10 @@ inline constexpr std::string_view Sound = "Sound";
 inline constexpr std::string_view Vibration = "Vibration";
 inline constexpr std::string_view JoyStick = "JoyStick";
 inline constexpr int32_t kSwitchDefault = 1;
+// 1 while a guided camera sequence hides a joystick the player has switched on (int,
+// default 0). Written in the same commit as the 0 the sequence puts under "JoyStick", so a
+// game killed mid-sequence gives the player's 1 back at the next start.
+inline constexpr std::string_view JoyStickHiddenBySequence = "JoyStick_HiddenBySequence";
 
 // Consent (int): given only when present and exactly 1.
 inline constexpr std::string_view ConsentAccept = "ConsentAccept";

@@ -51,6 +51,12 @@ void EventRecorder::State::onLog(const eng::LogEntry& e) {
     push({t, "ad", {{"what", std::string(text.substr(kAdLinePrefix.size()))}}});
   } else if (text.starts_with(kPopupLinePrefix)) {
     push({t, "popup", {{"text", std::string(text.substr(kPopupLinePrefix.size()))}}});
+  } else if (text.starts_with(kSequenceLinePrefix)) {
+    // "<name> <phase>"
+    const std::string_view rest = text.substr(kSequenceLinePrefix.size());
+    const size_t space = rest.rfind(' ');
+    push({t, "sequence", {{"name", std::string(rest.substr(0, space))},
+                          {"phase", space == std::string_view::npos ? std::string() : std::string(rest.substr(space + 1))}}});
   } else if (e.level != eng::LogLevel::Debug) {
     push({t, "log", {{"level", eng::logLevelName(e.level)}, {"message", e.message}}});
   }

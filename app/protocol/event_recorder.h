@@ -10,6 +10,7 @@
 #include "platform/services/haptics.h"
 #include "platform/services/event_lines.h"
 #include "platform/services/log.h"
+#include "core/sequence_line.h"
 #include "player/popup_line.h"
 
 namespace eng {
@@ -25,6 +26,7 @@ using eng::kAdLinePrefix;
 using eng::kAnalyticsLinePrefix;
 using eng::kMessageLinePrefix;
 using game::kPopupLinePrefix;
+using game::kSequenceLinePrefix;
 
 // What the game did that a driver may want to see, in the order it happened, stamped with
 // game seconds: haptic pulses (through a RecordingHaptics on the game clock) and log lines
