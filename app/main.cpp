@@ -1,42 +1,33 @@
-// The game's executable: the desktop window when there is a display, else (or with
-// --headless) the run without a window.
-#include <CLI/CLI.hpp>
+// The game's executable: the window when there is a display, else (or with --headless) the
+// run without one. A window run is handed over to game-window beside it, which links the
+// window's libraries (SDL2, OpenGL, the renderer); this one never loads them.
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
-#include "app/common_options.h"
-#include "app/desktop/desktop_app.h"
-#include "app/headless/run_headless.h"
-#include "app/session/game_session.h"
+#include "app/game_main.h"
 
-int main(int argc, char** argv) {
-  CLI::App cli{"Idle Grove: chop, collect, build."};
-  app::CommonOptions common;
-  app::DesktopOptions desktop;
-  headless::HeadlessOptions runner;
-  bool headlessRun = false;
-  cli.add_flag("--headless", headlessRun, "Run without a window, driven by the line protocol (see README)");
-  app::addCommonOptions(cli, common);
-  app::addDesktopOptions(cli, desktop);
-  headless::addRunnerOptions(cli, runner);  // after the desktop's: both read --script
-  if (auto exitNow = app::parseCommandLine(cli, argc, argv, std::cout, std::cerr)) return *exitNow;
+namespace {
 
-  const bool windowAsked = !desktop.screenshot.empty() || desktop.benchFrames > 0;
-  if (!runner.checkScene.empty()) headlessRun = true;  // checking a scene needs no window
-  if (!headlessRun) {
-    if (app::displayNamed()) {
-      app::CommonOptions resolved = common;
-      resolved.scene = app::resolveGameFile(common.scene);
-      const int code = app::runDesktop(desktop, resolved);
-      if (code != app::kNoVideo) return code;
-    }
-    if (windowAsked) {
-      std::fprintf(stderr, "game: a screenshot or benchmark needs a display (try xvfb-run -a)\n");
-      return app::kExitCannotOpen;
-    }
-    if (!common.quiet) std::fprintf(stderr, "game: no display, running without a window\n");
-  }
-  runner.takeCommon(common);
-  return headless::runProcess(runner);
+std::filesystem::path windowProgram() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (error ? std::filesystem::path(".") : self.parent_path()) / "game-window";
 }
+
+int execWindowProgram(char** argv, const app::DesktopOptions&, const app::CommonOptions&) {
+  const std::filesystem::path program = windowProgram();
+  const std::string path = program.string();
+  argv[0] = const_cast<char*>(path.c_str());
+  execv(path.c_str(), argv);
+  std::fprintf(stderr, "game: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
+  return app::kNoWindow;  // as when no window could be opened: run without one
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return app::gameMain(argc, argv, execWindowProgram); }

@@ -145,6 +145,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     std::printf("\nframe of %d keys, medians: raw SQLite %.1f us, store %.1f us, ratio %.3f (goal: at most 1.3)\n", kKeys,
                 raw->second, ours->second, ours->second / raw->second);
+    // name, figure, anchor, goal, note (for bench/run-all)
+    std::printf("row\tstore commit of a %d-key frame (us)\t%.1f\t%.1f\tratio <= 1.3\traw SQLite, same upserts\n", kKeys,
+                ours->second, raw->second);
     return 0;
   }
 
