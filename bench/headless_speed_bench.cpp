@@ -63,10 +63,10 @@ std::vector<double> play(const std::vector<std::string>& lines, const std::files
   options.save = save.string();
   auto opened = headless::HeadlessGame::open(options, std::cerr);
   if (!opened) {
-    std::fprintf(stderr, "cannot open the main scene: %s\n", opened.error.c_str());
+    std::fprintf(stderr, "cannot open the main scene: %s\n", opened.error().c_str());
     std::exit(1);
   }
-  headless::HeadlessGame& game = *opened.game;
+  headless::HeadlessGame& game = **opened;
   std::vector<double> frames;
   frames.reserve(100'000);
   protocol::Protocol driver(game.session(), game.events(), [&](const std::function<void()>& runFrame) {

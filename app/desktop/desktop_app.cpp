@@ -214,10 +214,10 @@ bool Desktop::openScript(const std::filesystem::path& file) {
   if (file.empty()) return true;
   auto opened = protocol::ScriptPlayer::open(file, session_);
   if (!opened) {
-    std::fprintf(stderr, "game: %s\n", opened.error.c_str());
+    std::fprintf(stderr, "game: %s\n", opened.error().c_str());
     return false;
   }
-  script_ = std::move(opened.script);
+  script_ = std::move(*opened);
   return true;
 }
 

@@ -18,7 +18,6 @@ constexpr std::chrono::milliseconds kPacingSlack{250};
 HeadlessGame::HeadlessGame(const HeadlessOptions& options) : options_(options) {}
 
 OpenGameResult HeadlessGame::open(const HeadlessOptions& options, std::ostream& logOut, const RegisterTypes& extraTypes) {
-  OpenGameResult out;
   std::unique_ptr<HeadlessGame> game(new HeadlessGame(options));
   HeadlessGame& g = *game;
 
@@ -47,15 +46,11 @@ OpenGameResult HeadlessGame::open(const HeadlessOptions& options, std::ostream& 
   // Every canvas fits the reference screen from its awake on.
   session.windowSize = eng::Vec2(protocol::kScreenWidth, protocol::kScreenHeight);
   auto opened = app::GameSession::open(session);
-  if (!opened) {
-    out.error = opened.error();
-    return out;
-  }
+  if (!opened) return eng::fail(opened.error());
   g.session_ = std::move(*opened);
   // Lines logged while loading came before the first frame: at time 0 either way.
   g.events_.setClock(&g.session_->scene().clock());
-  out.game = std::move(game);
-  return out;
+  return game;
 }
 
 HeadlessGame::~HeadlessGame() {

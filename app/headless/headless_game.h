@@ -8,6 +8,7 @@
 #include "app/headless/headless_options.h"
 #include "app/protocol/event_recorder.h"
 #include "app/protocol/protocol.h"
+#include "platform/base/result.h"
 #include "platform/scene/type_registry.h"
 #include "platform/services/log.h"
 #include "platform/services/os_services.h"
@@ -24,11 +25,8 @@ using RegisterTypes = std::function<void(eng::TypeRegistry&)>;
 
 class HeadlessGame;
 
-struct [[nodiscard]] OpenGameResult {
-  std::unique_ptr<HeadlessGame> game;
-  std::string error;  // why it could not start
-  explicit operator bool() const { return game != nullptr; }
-};
+// The game, or why it could not start.
+using OpenGameResult = eng::Result<std::unique_ptr<HeadlessGame>>;
 
 // The desktop's game session without a window: the settings store, a log whose lines
 // also go to standard error (as the desktop's do), haptics and the log recorded as

@@ -29,10 +29,10 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
   }
   OpenGameResult opened = HeadlessGame::open(options, err, extraTypes);
   if (!opened) {
-    err << opened.error << "\n";
+    err << opened.error() << "\n";
     return app::kExitCannotOpen;
   }
-  HeadlessGame& game = *opened.game;
+  HeadlessGame& game = **opened;
   protocol::Protocol driver(game.session(), game.events(), game.pacer());
   protocol::runProtocol(driver, options.script.empty() ? in : script, out);
   return 0;

@@ -7,7 +7,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 }  // namespace
 
 CommandWords splitCommandWords(std::string_view line) {
-  CommandWords out;
+  std::vector<std::string> words;
   size_t i = 0;
   while (true) {
     while (i < line.size() && isSpace(line[i])) ++i;
@@ -28,20 +28,15 @@ CommandWords splitCommandWords(std::string_view line) {
         }
         word += c;
       }
-      if (!closed) {
-        out.error = "unclosed quote at column " + std::to_string(open + 1);
-        return out;
-      }
-      if (i < line.size() && !isSpace(line[i])) {
-        out.error = "text right after the closing quote at column " + std::to_string(i + 1);
-        return out;
-      }
+      if (!closed) return eng::fail("unclosed quote at column " + std::to_string(open + 1));
+      if (i < line.size() && !isSpace(line[i]))
+        return eng::fail("text right after the closing quote at column " + std::to_string(i + 1));
     } else {
       while (i < line.size() && !isSpace(line[i])) word += line[i++];
     }
-    out.words.push_back(std::move(word));
+    words.push_back(std::move(word));
   }
-  return out;
+  return words;
 }
 
 }  // namespace protocol

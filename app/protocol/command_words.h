@@ -3,13 +3,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/result.h"
+
 namespace protocol {
 
-struct [[nodiscard]] CommandWords {
-  std::vector<std::string> words;
-  std::string error;  // empty when the line split cleanly
-  explicit operator bool() const { return error.empty(); }
-};
+// The words of a line, or why it did not split cleanly.
+using CommandWords = eng::Result<std::vector<std::string>>;
 
 // Splits one protocol line into words at spaces and tabs. A word that holds spaces is
 // written in double quotes; inside them \" is a quote and \\ a backslash. A quoted word

@@ -53,8 +53,8 @@ eng::FieldValue methodArgument(Protocol& p, const CommandArgs& args, const eng::
       return args.text(2);
     case eng::MethodArg::Object: {
       PathLookup target = findByProtocolPath(p.scene(), args.text(2));
-      if (!target) args.fail("ARG: " + target.error);
-      return target.object->ref();
+      if (!target) args.fail("ARG: " + target.error());
+      return (*target)->ref();
     }
     case eng::MethodArg::None:
       break;
@@ -66,9 +66,9 @@ eng::FieldValue methodArgument(Protocol& p, const CommandArgs& args, const eng::
 // registered type has the method.
 std::string call(Protocol& p, const CommandArgs& args) {
   PathLookup found = findByProtocolPath(p.scene(), args.text(0));
-  if (!found) args.fail(found.error);
+  if (!found) args.fail(found.error());
   const std::string& method = args.text(1);
-  for (auto& c : found.object->components()) {
+  for (auto& c : (*found)->components()) {
     if (!c->type()) continue;
     if (const eng::MethodInfo* m = c->type()->method(method)) {
       const eng::FieldValue arg = methodArgument(p, args, *m);
@@ -76,7 +76,7 @@ std::string call(Protocol& p, const CommandArgs& args) {
       return ok();
     }
   }
-  args.fail("no component of '" + protocolPathOf(*found.object) + "' has a method '" + method + "'");
+  args.fail("no component of '" + protocolPathOf(**found) + "' has a method '" + method + "'");
 }
 
 // As the system's pause and resume: the session tells the scene, then commits the store.

@@ -43,11 +43,7 @@ bool nameAddresses(const eng::GameObject& o) {
 }  // namespace
 
 PathLookup findByProtocolPath(const eng::Scene& scene, std::string_view path) {
-  PathLookup out;
-  if (path.empty()) {
-    out.error = "empty path";
-    return out;
-  }
+  if (path.empty()) return eng::fail("empty path");
   eng::GameObject* current = nullptr;
   size_t pos = 0;
   std::string walked;  // the part of the path resolved so far, for messages
@@ -55,15 +51,9 @@ PathLookup findByProtocolPath(const eng::Scene& scene, std::string_view path) {
   if (path.front() == '@') {
     const size_t end = stepEnd(path, 1);
     const std::string_view tag = path.substr(1, end - 1);
-    if (tag.empty()) {
-      out.error = "path " + quoted(path) + ": empty tag after '@'";
-      return out;
-    }
+    if (tag.empty()) return eng::fail("path " + quoted(path) + ": empty tag after '@'");
     current = scene.findWithTag(tag);
-    if (!current) {
-      out.error = "no active object tagged " + quoted(tag);
-      return out;
-    }
+    if (!current) return eng::fail("no active object tagged " + quoted(tag));
     pos = end;
   } else if (path.front() != '#') {
     const size_t end = stepEnd(path, 0);
@@ -73,10 +63,7 @@ PathLookup findByProtocolPath(const eng::Scene& scene, std::string_view path) {
         current = r;
         break;
       }
-    if (!current) {
-      out.error = "no scene root named " + quoted(name);
-      return out;
-    }
+    if (!current) return eng::fail("no scene root named " + quoted(name));
     pos = end;
   }
   walked = std::string(path.substr(0, pos));
@@ -90,38 +77,28 @@ PathLookup findByProtocolPath(const eng::Scene& scene, std::string_view path) {
     eng::GameObject* next = nullptr;
     if (step == '#') {
       size_t index = 0;
-      if (!parseIndex(arg, index)) {
-        out.error = "path " + quoted(path) + ": '#' must be followed by a child number, not " + quoted(arg);
-        return out;
-      }
+      if (!parseIndex(arg, index))
+        return eng::fail("path " + quoted(path) + ": '#' must be followed by a child number, not " + quoted(arg));
       if (index >= list.size()) {
         const char* noun =
             current ? (list.size() == 1 ? " child" : " children") : (list.size() == 1 ? " root" : " roots");
-        out.error = where + " has " + std::to_string(list.size()) + noun + ", no #" + std::to_string(index);
-        return out;
+        return eng::fail(where + " has " + std::to_string(list.size()) + noun + ", no #" + std::to_string(index));
       }
       next = list[index];
     } else {
-      if (arg.empty()) {
-        out.error = "path " + quoted(path) + ": empty name after '/'";
-        return out;
-      }
+      if (arg.empty()) return eng::fail("path " + quoted(path) + ": empty name after '/'");
       for (auto* c : list)
         if (c->name() == arg && !c->pendingDestroy()) {
           next = c;
           break;
         }
-      if (!next) {
-        out.error = where + " has no child named " + quoted(arg);
-        return out;
-      }
+      if (!next) return eng::fail(where + " has no child named " + quoted(arg));
     }
     current = next;
     walked = std::string(path.substr(0, end));
     pos = end;
   }
-  out.object = current;
-  return out;
+  return current;
 }
 
 std::string protocolPathOf(const eng::GameObject& object) {

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/result.h"
+
 namespace eng {
 class GameObject;
 class Scene;
@@ -9,11 +11,8 @@ class Scene;
 
 namespace protocol {
 
-struct [[nodiscard]] PathLookup {
-  eng::GameObject* object = nullptr;
-  std::string error;  // why nothing was found
-  explicit operator bool() const { return object != nullptr; }
-};
+// The object found, or why nothing was.
+using PathLookup = eng::Result<eng::GameObject*>;
 
 // Finds an object by its protocol path. A path starts with the name of a scene root,
 // "@Tag" (the first active object with that tag, in scene order) or "#N" (root N), and

@@ -67,8 +67,8 @@ std::string stick(Protocol& p, const CommandArgs& args) {
 
 std::string press(Protocol& p, const CommandArgs& args) {
   PathLookup found = findByProtocolPath(p.scene(), args.text(0));
-  if (!found) args.fail(found.error);
-  const bool clicked = p.ui().press(*found.object);
+  if (!found) args.fail(found.error());
+  const bool clicked = p.ui().press(**found);
   JsonWriter w;
   w.beginObject().field("clicked", clicked);
   // Behaviours wire their buttons up as the game starts, which is in the first frame.

@@ -28,8 +28,8 @@ std::optional<std::string> Protocol::answer(std::string_view line) {
   const size_t first = line.find_first_not_of(" \t\r");
   if (first == std::string_view::npos || line[first] == '#') return std::nullopt;
   CommandWords split = splitCommandWords(line);
-  if (!split) return jsonError(split.error);
-  std::vector<std::string>& words = split.words;
+  if (!split) return jsonError(split.error());
+  std::vector<std::string>& words = *split;
   const std::string name = words.front();
   const CommandSpec* command = findCommand(name);
   if (!command) return jsonError("unknown command '" + name + "'");

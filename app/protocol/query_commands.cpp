@@ -25,8 +25,8 @@ std::string fieldNames(const eng::TypeInfo& type) {
 std::string get(Protocol& p, const CommandArgs& args) {
   eng::Scene& scene = p.scene();
   PathLookup found = findByProtocolPath(scene, args.text(0));
-  if (!found) args.fail(found.error);
-  const eng::GameObject& o = *found.object;
+  if (!found) args.fail(found.error());
+  const eng::GameObject& o = **found;
   if (!args.has(1)) return objectJson(o);
 
   const std::string& typeName = args.text(1);

@@ -15,8 +15,8 @@ ScriptPlayer::~ScriptPlayer() { events_.setClock(nullptr); }
 
 ScriptOpenResult ScriptPlayer::open(const std::filesystem::path& file, app::GameSession& session) {
   std::ifstream in(file);
-  if (!in) return {nullptr, "cannot read the script " + file.string()};
-  return {std::unique_ptr<ScriptPlayer>(new ScriptPlayer(std::move(in), session)), {}};
+  if (!in) return eng::fail("cannot read the script " + file.string());
+  return std::unique_ptr<ScriptPlayer>(new ScriptPlayer(std::move(in), session));
 }
 
 bool ScriptPlayer::beforeFrame() {

@@ -6,6 +6,7 @@
 
 #include "app/protocol/event_recorder.h"
 #include "app/protocol/protocol.h"
+#include "platform/base/result.h"
 
 namespace app {
 class GameSession;
@@ -15,11 +16,7 @@ namespace protocol {
 
 class ScriptPlayer;
 
-struct [[nodiscard]] ScriptOpenResult {
-  std::unique_ptr<ScriptPlayer> script;
-  std::string error;
-  explicit operator bool() const { return script != nullptr; }
-};
+using ScriptOpenResult = eng::Result<std::unique_ptr<ScriptPlayer>>;
 
 // Scripted input for a desktop run: the protocol read from a file, so that a screenshot
 // can show the game after a scripted few touches. Answers go where the runner's go:

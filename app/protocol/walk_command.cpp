@@ -61,7 +61,7 @@ bool standsAgainst(eng::GameObject& worker, eng::GameObject& target) {
 std::string walkTo(Protocol& p, const CommandArgs& args) {
   eng::Scene& scene = p.scene();
   PathLookup found = findByProtocolPath(scene, args.text(0));
-  if (!found) args.fail(found.error);
+  if (!found) args.fail(found.error());
   const double seconds = args.has(1) ? args.number(1, "SECONDS", 0, kMaxSeconds) : kDefaultSeconds;
   const float radius = float(args.has(2) ? args.number(2, "RADIUS", 0, kMaxRadius) : kDefaultRadius);
   eng::GameObject* worker = scene.findWithTag("Player");
@@ -69,7 +69,7 @@ std::string walkTo(Protocol& p, const CommandArgs& args) {
 
   // Frames may destroy either object: keep handles, not pointers.
   const eng::ObjectRef workerRef = worker->ref();
-  const eng::ObjectRef targetRef = found.object->ref();
+  const eng::ObjectRef targetRef = (*found)->ref();
   const auto offset = [&] { return ground(targetRef->position()) - ground(workerRef->position()); };
   const auto aim = [&] {
     const eng::Vec2 d = offset();

@@ -66,17 +66,17 @@ int main(int argc, char** argv) {
       maxDiffer = float(std::atof(argv[++i]));
     } else {
       auto parsed = parseRegionCheck(a);
-      if (!parsed.check) {
-        std::fprintf(stderr, "png_check: %s\n", parsed.error.c_str());
+      if (!parsed) {
+        std::fprintf(stderr, "png_check: %s\n", parsed.error().c_str());
         return 2;
       }
-      const float share = measureShare(picture, *parsed.check);
-      const bool ok = passes(*parsed.check, share);
+      const float share = measureShare(picture, *parsed);
+      const bool ok = passes(*parsed, share);
       ++checks;
       failures += ok ? 0 : 1;
-      std::printf("%-4s %-14s %-8s %5.1f%% (want %s %.1f%%)\n", ok ? "ok" : "FAIL", parsed.check->label.c_str(),
-                  parsed.check->colour.name.c_str(), share * 100.0f, parsed.check->atLeast ? ">=" : "<=",
-                  parsed.check->share * 100.0f);
+      std::printf("%-4s %-14s %-8s %5.1f%% (want %s %.1f%%)\n", ok ? "ok" : "FAIL", parsed->label.c_str(),
+                  parsed->colour.name.c_str(), share * 100.0f, parsed->atLeast ? ">=" : "<=",
+                  parsed->share * 100.0f);
     }
   }
   if (like) {

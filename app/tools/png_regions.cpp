@@ -113,11 +113,9 @@ bool matches(const ColourTest& test, const uint8_t* rgb) {
 }
 
 ParsedCheck parseRegionCheck(std::string_view text) {
-  ParsedCheck out;
   const size_t at = text.find('@'), eq = text.find('=', at == std::string_view::npos ? 0 : at);
   if (at == std::string_view::npos || eq == std::string_view::npos) {
-    out.error = "expected label@x0,y0,x1,y1=colour>=share: " + std::string(text);
-    return out;
+    return eng::fail("expected label@x0,y0,x1,y1=colour>=share: " + std::string(text));
   }
   RegionCheck c;
   c.label = std::string(text.substr(0, at));
@@ -128,15 +126,13 @@ ParsedCheck parseRegionCheck(std::string_view text) {
     const size_t comma = i < 3 ? box.find(',', start) : box.size();
     if (comma == std::string_view::npos || !parseFloat(box.substr(start, comma - start), v[i]) || v[i] < 0 ||
         v[i] > 1) {
-      out.error = "region must be four fractions 0..1: " + std::string(box);
-      return out;
+      return eng::fail("region must be four fractions 0..1: " + std::string(box));
     }
     start = comma + 1;
   }
   c.x0 = v[0], c.y0 = v[1], c.x1 = v[2], c.y1 = v[3];
   if (c.x1 <= c.x0 || c.y1 <= c.y0) {
-    out.error = "empty region: " + std::string(box);
-    return out;
+    return eng::fail("empty region: " + std::string(box));
   }
   const std::string_view rest = text.substr(eq + 1);
   size_t op = rest.find(">=");
@@ -146,21 +142,17 @@ ParsedCheck parseRegionCheck(std::string_view text) {
     c.atLeast = false;
   }
   if (op == std::string_view::npos) {
-    out.error = "expected >= or <= and a share: " + std::string(rest);
-    return out;
+    return eng::fail("expected >= or <= and a share: " + std::string(rest));
   }
   auto colour = parseColourTest(rest.substr(0, op));
   if (!colour) {
-    out.error = "unknown colour: " + std::string(rest.substr(0, op));
-    return out;
+    return eng::fail("unknown colour: " + std::string(rest.substr(0, op)));
   }
   c.colour = *colour;
   if (!parseFloat(rest.substr(op + 2), c.share) || c.share < 0 || c.share > 1) {
-    out.error = "share must be 0..1: " + std::string(rest.substr(op + 2));
-    return out;
+    return eng::fail("share must be 0..1: " + std::string(rest.substr(op + 2)));
   }
-  out.check = c;
-  return out;
+  return c;
 }
 
 float measureShare(const Picture& picture, const RegionCheck& check) {

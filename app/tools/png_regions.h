@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/result.h"
+
 namespace app::tools {
 
 // An RGBA8 picture, rows from the top.
@@ -37,10 +39,7 @@ struct RegionCheck {
   bool atLeast = true;
   float share = 0;
 };
-struct [[nodiscard]] ParsedCheck {
-  std::optional<RegionCheck> check;
-  std::string error;
-};
+using ParsedCheck = eng::Result<RegionCheck>;
 ParsedCheck parseRegionCheck(std::string_view text);
 
 // The share of the region's pixels that have the colour (0 for an empty region).

@@ -22,8 +22,8 @@ TEST(CommandWords, SplitsAtBlanksAndKeepsQuotedSpaces) {
   };
   for (const auto& c : cases) {
     CommandWords split = splitCommandWords(c.line);
-    EXPECT_TRUE(split) << c.line << ": " << split.error;
-    EXPECT_EQ(split.words, c.words) << c.line;
+    ASSERT_TRUE(split) << c.line << ": " << split.error();
+    EXPECT_EQ(*split, c.words) << c.line;
   }
 }
 
@@ -39,8 +39,8 @@ TEST(CommandWords, RefusesBrokenQuotes) {
   };
   for (const auto& c : cases) {
     CommandWords split = splitCommandWords(c.line);
-    EXPECT_FALSE(split) << c.line;
-    EXPECT_EQ(split.error, c.error) << c.line;
+    ASSERT_FALSE(split) << c.line;
+    EXPECT_EQ(split.error(), c.error) << c.line;
   }
 }
 

@@ -68,8 +68,8 @@ TEST_F(ObjectJsonTest, ReferencesNameTheirObjectEvenAmongSiblingsOfOneName) {
   EXPECT_EQ(paths, (std::vector<std::string>{"#1", "#2", "#3", "Tree/Gem"}));
   for (size_t i = 0; i < paths.size(); ++i) {
     PathLookup found = findByProtocolPath(scene, paths[i]);
-    ASSERT_TRUE(found) << found.error;
-    EXPECT_EQ(found.object, holder->Pieces[i].get()) << paths[i];
+    ASSERT_TRUE(found) << found.error();
+    EXPECT_EQ(*found, holder->Pieces[i].get()) << paths[i];
   }
   EXPECT_EQ(*fieldJson(*holder, "Mesh"), R"({"object":"Tree/Gem","type":"MeshRenderer"})");
   EXPECT_EQ(fieldJson(*holder, "Nope"), std::nullopt);

@@ -62,7 +62,7 @@ TEST_F(ObjectPathTest, EveryObjectGetsAPathThatFindsItAgain) {
   scene.forEachObject([&](eng::GameObject& o) {
     ++visited;
     PathLookup found = findByProtocolPath(scene, protocolPathOf(o));
-    EXPECT_EQ(found.object, &o) << protocolPathOf(o) << ": " << found.error;
+    EXPECT_EQ(found ? *found : nullptr, &o) << protocolPathOf(o) << ": " << (found ? "" : found.error());
   });
   EXPECT_EQ(visited, std::size(expected));
 }
@@ -80,7 +80,7 @@ TEST_F(ObjectPathTest, NamesTagsAndChildNumbersMix) {
   };
   for (const auto& [path, object] : cases) {
     PathLookup found = findByProtocolPath(scene, path);
-    EXPECT_EQ(found.object, object) << path << ": " << found.error;
+    EXPECT_EQ(found ? *found : nullptr, object) << path << ": " << (found ? "" : found.error());
   }
 }
 
@@ -102,8 +102,8 @@ TEST_F(ObjectPathTest, ExplainsWhatItCannotFind) {
   };
   for (const auto& [path, error] : cases) {
     PathLookup found = findByProtocolPath(scene, path);
-    EXPECT_EQ(found.object, nullptr) << path;
-    EXPECT_EQ(found.error, error) << path;
+    ASSERT_FALSE(found) << path;
+    EXPECT_EQ(found.error(), error) << path;
   }
 }
 

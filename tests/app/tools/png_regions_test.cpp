@@ -25,8 +25,8 @@ Picture twoBands() {
 
 float share(const Picture& p, const char* check) {
   auto parsed = parseRegionCheck(check);
-  EXPECT_TRUE(parsed.check) << parsed.error;
-  return parsed.check ? measureShare(p, *parsed.check) : -1.0f;
+  EXPECT_TRUE(parsed) << (parsed ? "" : parsed.error());
+  return parsed ? measureShare(p, *parsed) : -1.0f;
 }
 
 }  // namespace
@@ -46,11 +46,11 @@ TEST(PngRegions, MeasuresColourSharesByRegion) {
 TEST(PngRegions, AtLeastAndAtMost) {
   auto least = parseRegionCheck("a@0,0,1,1=sky>=0.5");
   auto most = parseRegionCheck("a@0,0,1,1=dark<=0.1");
-  ASSERT_TRUE(least.check && most.check);
-  EXPECT_TRUE(passes(*least.check, 0.5f));
-  EXPECT_FALSE(passes(*least.check, 0.49f));
-  EXPECT_TRUE(passes(*most.check, 0.1f));
-  EXPECT_FALSE(passes(*most.check, 0.11f));
+  ASSERT_TRUE(least && most);
+  EXPECT_TRUE(passes(*least, 0.5f));
+  EXPECT_FALSE(passes(*least, 0.49f));
+  EXPECT_TRUE(passes(*most, 0.1f));
+  EXPECT_FALSE(passes(*most, 0.11f));
 }
 
 TEST(PngRegions, RefusesMalformedChecks) {
@@ -59,8 +59,8 @@ TEST(PngRegions, RefusesMalformedChecks) {
                           "a@0,0,1,1=sky>=1.5", "a@0,0,1,1=#12345>=0.5", "a@0,0,1,1=#GG0000>=0.5",
                           "a@0,0,1,1=#FF0000~x>=0.5", "a@x,0,1,1=sky>=0.5"}) {
     auto parsed = parseRegionCheck(bad);
-    EXPECT_FALSE(parsed.check) << bad;
-    EXPECT_FALSE(parsed.error.empty()) << bad;
+    ASSERT_FALSE(parsed) << bad;
+    EXPECT_FALSE(parsed.error().empty()) << bad;
   }
 }
 
