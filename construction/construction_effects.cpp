@@ -8,6 +8,7 @@
 #include "construction/builder_sc.h"
 #include "core/game_controller.h"
 #include "core/scene_switch.h"
+#include "economy/upgrade_menu.h"
 
 namespace game {
 
@@ -69,6 +70,7 @@ void firstBridge(GameController& gc) { setActive(gc.OrePanel, true); }
 void secondExchanger(GameController& gc) {
   setActive(gc.EfirPanel, true);
   showEntries(gc, {GameController::kSecondExchangerEntry}, true);
+  upgrade::layOutMenu(gc, upgrade::kSecondLayout);
   if (gc.Loading && gc.House_1 && gc.House_1->activeInHierarchy()) {
     // The sequence swaps the houses itself, in front of the camera.
     startSequence(gc, "HouseUpgradeIE", &GameController::HouseUpgradeIE);

@@ -20,17 +20,18 @@ void warn(GameController& gc, const std::string& message) { gc.scene().services(
 
 }  // namespace
 
-void layOutMenu(GameController& gc) {
+void layOutMenu(GameController& gc, const MenuLayout& layout) {
   Upgrade_Box_Class* first = rowAt(gc, 0);
   if (!first || !first->UpgradeButton) return;
   eng::GameObject& button = first->UpgradeButton->object();
   eng::GameObject* panel = button.parent();
   if (!panel) return;
-  panel->setLocalPosition({0, 27, panel->localPosition().z});
-  panel->setLocalScale({1.2f, 1.2f, 1.2f});
+  panel->setLocalPosition({layout.panelX, layout.panelY, panel->localPosition().z});
+  panel->setLocalScale({layout.panelScale, layout.panelScale, layout.panelScale});
   const eng::Vec3 b = button.localPosition();
-  button.setLocalPosition({b.x, -315, b.z});
-  if (eng::GameObject* beside = panel->child(kVideoButtonChild)) beside->setLocalPosition({130, -315, b.z});
+  button.setLocalPosition({b.x, layout.buttonY, b.z});
+  if (eng::GameObject* beside = panel->child(kVideoButtonChild))
+    beside->setLocalPosition({layout.besideX, layout.buttonY, b.z});
 }
 
 void startRows(GameController& gc) {

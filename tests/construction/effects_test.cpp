@@ -121,6 +121,29 @@ TEST(ConstructionEffects, SecondExchangerRestoredSwapsWithoutSequence) {
   EXPECT_TRUE(w.stages().empty());
 }
 
+// The upgrade panel: start-up lays it out one way, the second exchanger (in play or
+// restored) the other, with the depths kept.
+TEST(ConstructionEffects, SecondExchangerRelaysTheUpgradePanel) {
+  auto expectLayout = [](EffectsWorld& w, eng::Vec3 panel, float scale, float buttonY) {
+    EXPECT_EQ(w.at("Canvas/UpgradePanel").localPosition(), panel);
+    EXPECT_EQ(w.at("Canvas/UpgradePanel").localScale(), eng::Vec3(scale));
+    EXPECT_EQ(w.at("Canvas/UpgradePanel/Buy").localPosition(), eng::Vec3(40, buttonY, 3));
+    EXPECT_EQ(w.at("Canvas/UpgradePanel/Video").localPosition(), eng::Vec3(130, buttonY, 3));
+  };
+  {
+    EffectsWorld w;
+    w.start();
+    expectLayout(w, {0, 27, 2}, 1.2f, -315);
+    EXPECT_FALSE(w.entry(16)) << "hidden at start-up";
+    w.finish("Builder_Obmenik_2");
+    expectLayout(w, {-270, 40, 2}, 1, -330);
+  }
+  EffectsWorld w;
+  w.saveFinished({"Builder_Obmenik_2"});
+  w.start(false);
+  expectLayout(w, {-270, 40, 2}, 1, -330);
+}
+
 TEST(ConstructionEffects, ProducerButtonsAndBuildFlags) {
   struct Case {
     const char* site;
