@@ -27,7 +27,6 @@ std::vector<eng::Ref<T>> registryOf(eng::Scene& scene, std::string_view tag) {
 }  // namespace
 
 void GameController::startConstruction() {
-  if (VisualBuild) VisSC = VisualBuild->getComponent<VisualBuildSC>();
   std::vector<eng::Ref<BuilderSC>> sites = registryOf<BuilderSC>(scene(), "BuildingController");
   PlitkaController_Box = registryOf<PlitkaController>(scene(), "PlitkaControllerTag");
   for (size_t i = 0; i < PlitkaController_Box.size(); ++i)

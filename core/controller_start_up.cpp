@@ -5,6 +5,7 @@
 #include "core/game_controller.h"
 #include "core/save_keys.h"
 #include "core/scene_switch.h"
+#include "construction/visual_build_sc.h"
 #include "economy/upgrade_menu.h"
 #include "platform/store/settings_store.h"
 #include "player/player_controller.h"
@@ -22,6 +23,7 @@ void GameController::start() {
   upgrade::layOutMenu(*this);
 
   ADS_SC = object().getComponent<AdsManager>();
+  if (VisualBuild) VisSC = VisualBuild->getComponent<VisualBuildSC>();
   startWallets();
   // Tiles, then build sites (which may re-run the effects of finished buildings).
   startConstruction();
