@@ -11,6 +11,8 @@ namespace game {
 
 void showMessagePanel(GameController& gc) {
   if (!gc.MessagePanel) return;
+  // Shown afresh each time, so that its timed fade counts from the latest message.
+  gc.MessagePanel->setActive(false);
   gc.MessagePanel->setActive(true);
   const std::string text = gc.MessageText ? gc.MessageText->text : std::string();
   if (auto* log = gc.scene().services().log) log->info(std::string(eng::kMessageLinePrefix) + text);
