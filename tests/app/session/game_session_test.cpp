@@ -123,3 +123,29 @@ TEST(GameSession, CanvasesFitTheWindowGivenBeforeLoading) {
   EXPECT_FLOAT_EQ(canvas->scale(), 0.5f);
   EXPECT_EQ(canvas->size(), eng::Vec2(1080, 2400));
 }
+
+TEST(GameSession, AMalformedAdKeyIsRefusedAtStartAndNoVideoIsServed) {
+  for (const char* key : {"0123456789abcdef0123456789abcdef0123456789abcde",   // 47
+                          "0123456789ABCDEF0123456789abcdef0123456789abcdef"}) {  // capitals
+    eng::Log log;
+    eng::LogCapture capture(log);
+    SessionOptions o = memoryRun();
+    o.log = &log;
+    o.adApplicationKey = key;
+    o.ads.servesWithoutStart = true;
+    auto opened = GameSession::open(o);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_TRUE((*opened)->ads().off());
+    EXPECT_TRUE(capture.contains("application key is refused"));
+    EXPECT_FALSE(capture.contains(std::string(key).substr(0, 5))) << "never logged";
+    (*opened)->ads().makeReady();
+    (*opened)->loop().runFixedFrames(1);
+    EXPECT_FALSE((*opened)->ads().canShow(eng::kAdRewardedVideo));
+  }
+  SessionOptions o = memoryRun();
+  o.adApplicationKey = "";  // none configured: only where the network is started does it matter
+  o.ads.servesWithoutStart = true;
+  auto opened = GameSession::open(o);
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_FALSE((*opened)->ads().off());
+}
