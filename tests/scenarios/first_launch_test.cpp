@@ -25,10 +25,13 @@ store
 )S",
                                 save);
   ASSERT_EQ(r.lines.size(), 17u) << r.errors;  // one answer a command, and the end of input answers as quit
-  // The four wallets are written as 0, and nothing else.
+  // The four wallets are written as 0, and so is what each of the four producers holds
+  // (a producer saves its content whenever its label is refreshed); no setting is.
   EXPECT_EQ(r.lines[1],
             R"({"keys":{"BitcoinInt":{"type":"int","value":0},"EfirInt":{"type":"int","value":0},)"
-            R"("MoneyInt":{"type":"int","value":0},"OreInt":{"type":"int","value":0}}})");
+            R"("MoneyInt":{"type":"int","value":0},"OreInt":{"type":"int","value":0},)"
+            R"("Passive_Value_0":{"type":"float","value":0.0},"Passive_Value_1":{"type":"float","value":0.0},)"
+            R"("Passive_Value_2":{"type":"float","value":0.0},"Passive_Value_3":{"type":"float","value":0.0}}})");
   EXPECT_TRUE(has(r.lines[4], "\"Loading\":false")) << "the consent screen waits";
   EXPECT_TRUE(has(r.lines[5], "\"clicked\":true"));
   EXPECT_TRUE(has(r.lines[7], "\"Loading\":false")) << "not before a second";
