@@ -7,16 +7,18 @@ using scenario::number;
 
 namespace {
 
-// A new player pays for the first exchanger, steps off its pad and back on with the money
-// the walk brought, then buys the magnet's next level in the house.
+// A new player pays for the first exchanger (and waits out the camera's visit to the house
+// that its finish brings), steps off toward the nearest tree and back on with the money the
+// walks brought (the tree then behind, out of reach of the hit-box), then buys the magnet's
+// next level in the house.
 const char* kExchangeAndBuy = R"S(frames 1
 press Canvas/LoadingScreen/Consent/Accept
 run 1.2
 call GameController MoneyPlus 300
 walk-to Construction/Builder_Obmenik/Pad 30 1
-run 5
-walk-to "Construction/Tiles/Plitka (1)" 20 4
-run 0.5
+run 12
+walk-to "ResourceNodes/TreeSpot (5)" 20 5
+run 3
 state
 walk-to Construction/Builder_Obmenik/Building/Exchanger 20 0.5
 frames 2
