@@ -7,13 +7,11 @@ using scenario::number;
 
 namespace {
 
-// The reward timer runs once the first exchanger stands; a pause and resume around a
-// video starts it the same way, which is all this scene needs of the building.
+// The reward timer runs once the first exchanger stands: its effect, as finishing it runs.
 const char* kRewardBox = R"S(frames 1
 press Canvas/LoadingScreen/Consent/Accept
 run 1.2
-call GameController ReklamaStart
-call GameController ReklamaStop
+call GameController ObmenBuildVoid
 run 30.5
 state
 walk-to "ResourceNodes/TreeSpot (1)" 20 6
@@ -39,27 +37,27 @@ events
 TEST(RewardOffer, ABoxChoppedAfterThirtySecondsPaysWhatItsCardShowedAfterAWatchedVideo) {
   const auto r = scenario::play(kRewardBox, scenario::freshSave("reward-offer"));
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  ASSERT_EQ(r.lines.size(), 24u);
-  EXPECT_TRUE(has(r.lines[6], R"("reward":{"time":0,"pending":true})")) << r.lines[6];
-  EXPECT_TRUE(has(r.lines[9], "\"MoneyPredl_Object(Clone)\"")) << r.lines[9];
+  ASSERT_EQ(r.lines.size(), 23u);
+  EXPECT_TRUE(has(r.lines[5], R"("reward":{"time":0,"pending":true})")) << r.lines[5];
+  EXPECT_TRUE(has(r.lines[8], "\"MoneyPredl_Object(Clone)\"")) << r.lines[8];
 
   // Touching the landed box opens the money offer: axe force 1, nothing built.
-  const std::string& open = r.lines[12];
+  const std::string& open = r.lines[11];
   EXPECT_TRUE(has(open, R"("offer":{"kind":"money","amount":750})")) << open;
   EXPECT_TRUE(has(open, R"("placement":"MoneyBox")")) << open;
   const long long before = number(open, "Money");
 
-  EXPECT_TRUE(has(r.lines[15], R"("clicked":true)")) << r.lines[15];
-  EXPECT_TRUE(has(r.lines[16], R"("resumed":false)")) << r.lines[16];
-  EXPECT_EQ(number(r.lines[16], "Money"), before);
+  EXPECT_TRUE(has(r.lines[14], R"("clicked":true)")) << r.lines[14];
+  EXPECT_TRUE(has(r.lines[15], R"("resumed":false)")) << r.lines[15];
+  EXPECT_EQ(number(r.lines[15], "Money"), before);
 
-  const std::string& paid = r.lines[20];
+  const std::string& paid = r.lines[19];
   EXPECT_EQ(number(paid, "Money"), before + 750) << paid;
   EXPECT_TRUE(has(paid, R"("offer":null)")) << paid;
   EXPECT_TRUE(has(paid, R"("resumed":true)")) << paid;
-  EXPECT_TRUE(has(r.lines[21], "\"MoneyInt\":{\"type\":\"int\",\"value\":" + std::to_string(before + 750) + "}"))
-      << r.lines[21];
-  const std::string& events = r.lines[22];
+  EXPECT_TRUE(has(r.lines[20], "\"MoneyInt\":{\"type\":\"int\",\"value\":" + std::to_string(before + 750) + "}"))
+      << r.lines[20];
+  const std::string& events = r.lines[21];
   EXPECT_TRUE(has(events, R"("kind":"analytics","event":"reward_type - money_box")")) << events;
   for (const char* what : {"request", "shown", "finished", "closed"})
     EXPECT_TRUE(has(events, std::string(R"("kind":"ad","what":")") + what + "\"")) << what;
