@@ -34,10 +34,11 @@ struct Scenario {
   std::vector<Vec3> payZones;  // centres; each 6 x 1 x 6
 };
 
-inline Scenario makeScenario() {
+// `nodes` on a grid 8 wide, 14 m apart: more nodes, more rows, the same density.
+inline Scenario makeScenario(int nodes = kNodes) {
   Scenario s;
   Random rng(2024);
-  for (int n = 0; n < kNodes; ++n) {
+  for (int n = 0; n < nodes; ++n) {
     const Vec3 centre(float(n % 8 - 3.5f) * 14, 0, float(n / 8 - 2) * 14);
     const bool stone = n % 2 == 1;
     for (int k = 0; k < kPiecesPerNode; ++k) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/random.h"
@@ -238,11 +239,37 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 2; ++i)
     if (reports[i].runs > 0)
       printReport(("Peak load, our sleep delay " + std::to_string(delays[i]) + " ms").c_str(), reports[i]);
+  // Scaling: one run of each world per node count, the throw and the landing (steps 1-100),
+  // microseconds per piece and step.
+  std::printf("\nscaling, steps 1-100, microseconds per piece-step\n  nodes     ours    plain  ratio\n");
+  std::vector<std::pair<int, std::pair<double, double>>> scaling;
+  for (int nodes : {10, 20, 40, 80, 160, 320}) {
+    const Scenario scenario = makeScenario(nodes);
+    OurWorld a(scenario, 0.5f);
+    PlainWorld b(scenario);
+    a.release();
+    b.release();
+    double ours = 0, plain = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      auto t0 = Clock::now();
+      a.step();
+      ours += since(t0);
+      t0 = Clock::now();
+      b.step();
+      plain += since(t0);
+    }
+    const double pieces = double(scenario.pieces.size()) * kSteps;
+    scaling.push_back({nodes, {ours / pieces, plain / pieces}});
+    std::printf("  %5d  %7.3f  %7.3f  %5.2f\n", nodes, ours / pieces, plain / pieces, ours / plain);
+  }
   // name, figure, anchor, goal, note: our layer with its own sleep delay against plain Bullet.
   if (const Report& r = reports[0]; r.runs > 0)
     for (const Phase& phase : kPhases)
       std::printf("row\tphysics peak, %s (us/step)\t%.0f\t%.0f\tratio <= 0.5\tplain Bullet, same bodies and triggers\n",
                   phase.name, r.mean(r.ours, phase.from, phase.to), r.mean(r.plain, phase.from, phase.to));
+  for (const auto& [nodes, perPiece] : scaling)
+    std::printf("row\tphysics peak %d nodes, steps 1-100 (us/piece-step)\t%.3f\t%.3f\t-\tplain Bullet, same load\n", nodes,
+                perPiece.first, perPiece.second);
   benchmark::Shutdown();
   return 0;
 }
