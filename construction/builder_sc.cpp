@@ -176,9 +176,11 @@ void BuilderSC::BuildingFinish() {
 eng::Routine BuilderSC::FinishIE() {
   co_await eng::WaitSeconds(kFinishCleanUp);
   // The building keeps the pose its animation reached; the site takes no further part.
+  // The behaviour itself is switched off rather than removed, so that the registry and
+  // the tools still read what the site was (its price, its counts, that it is finished).
   if (_Animator) scene().destroy(_Animator.get());
   if (BC) scene().destroy(BC.get());
-  scene().destroy(this);
+  setEnabled(false);
 }
 
 void BuilderSC::PriceTextToString() {

@@ -3,6 +3,7 @@
 // the runner reads whatever the scene file built.
 #include <string_view>
 
+#include "app/protocol/construction_sections.h"
 #include "app/protocol/economy_state_sections.h"
 #include "app/protocol/json_writer.h"
 #include "app/protocol/object_json.h"
@@ -167,6 +168,10 @@ void addGameStateSections(StateSections& sections) {
   sections.add("producers", producersSection);
   sections.add("upgrades", upgradesSection);
   sections.add("exchange", exchangeSection);
+  sections.add("sites", sitesSection);
+  sections.add("tiles", tilesSection);
+  sections.add("tilesOpen", tilesOpenSection);
+  sections.add("inflight", inflightSection);
 }
 
 }  // namespace protocol

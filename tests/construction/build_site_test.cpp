@@ -212,8 +212,9 @@ TEST_F(BuildSiteTest, FinishingInPlayPulsesOnceAndUnlocksItsListsThenGoesInert) 
   EXPECT_FALSE(s.MeshPloshadka_Object->activeSelf());
   eng::GameObject& o = s.object();
   seconds(1.1);
-  EXPECT_EQ(o.getComponent<BuilderSC>(), nullptr) << "the site behaviour is gone a second later";
+  EXPECT_FALSE(o.getComponent<BuilderSC>()->enabled()) << "the site is inert a second later";
   EXPECT_EQ(o.getComponent<eng::BoxCollider>(), nullptr);
+  EXPECT_EQ(o.child(1)->getComponent<eng::Animator>(), nullptr);
 }
 
 TEST_F(BuildSiteTest, AHalfPaidSiteKeepsItsRemainingPriceAndAFinishedOneRestoresSilently) {
@@ -238,7 +239,8 @@ TEST_F(BuildSiteTest, AHalfPaidSiteKeepsItsRemainingPriceAndAFinishedOneRestores
   eng::GameObject& finished = *scene->find("Builder_Second");
   EXPECT_TRUE(finished.child(1)->activeSelf());
   EXPECT_FALSE(finished.child(0)->activeSelf());
-  EXPECT_EQ(finished.getComponent<BuilderSC>(), nullptr) << "restored finished, then inert after a second";
+  EXPECT_FALSE(site("Builder_Second").enabled()) << "restored finished, then inert after a second";
+  EXPECT_TRUE(site("Builder_Second").FinishBool);
   EXPECT_EQ(pulses(HapticKind::Success), 0) << "restoring is silent";
 }
 

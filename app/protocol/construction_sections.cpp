@@ -1,0 +1,126 @@
+// The sections of `state` for build sites, tiles and the payment tokens in the air, read
+// through the type registry like the others.
+#include "app/protocol/construction_sections.h"
+
+#include <array>
+#include <string_view>
+
+#include "app/protocol/json_writer.h"
+#include "app/protocol/object_path.h"
+#include "platform/content/field_json.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/type_registry.h"
+
+namespace protocol {
+
+namespace {
+
+const eng::Component* hubOf(eng::Scene& scene) {
+  eng::GameObject* o = scene.findWithTag("GameController");
+  if (!o) return nullptr;
+  for (auto& c : o->components())
+    if (c->type() && c->type()->isA("GameController")) return c.get();
+  return nullptr;
+}
+
+// The live components of one of the hub's registries, in registry order.
+std::optional<std::vector<const eng::Component*>> registry(eng::Scene& scene, std::string_view field) {
+  const eng::Component* hub = hubOf(scene);
+  const eng::FieldInfo* f = hub && hub->type() ? hub->type()->field(field) : nullptr;
+  if (!f) return std::nullopt;
+  const eng::FieldValue v = f->get(*hub);
+  const auto* entries = v.as<eng::FieldArray>();
+  if (!entries) return std::nullopt;
+  std::vector<const eng::Component*> out;
+  for (const eng::FieldValue& e : *entries)
+    if (const auto* ref = e.as<eng::ComponentRef>())
+      if (const eng::Component* c = ref->get()) out.push_back(c);
+  return out;
+}
+
+std::string fieldOr(const eng::Component& c, std::string_view name, std::string_view fallback) {
+  auto json = eng::fieldToJson(c, name);
+  return json ? *json : std::string(fallback);
+}
+
+// {"Money": n, "Ore": n} from two fields of the target.
+void pair(JsonWriter& w, std::string_view key, const eng::Component& c, std::array<std::string_view, 2> names,
+          std::array<std::string_view, 2> fields) {
+  w.key(key).beginObject();
+  for (size_t i = 0; i < 2; ++i) w.key(names[i]).raw(fieldOr(c, fields[i], "0"));
+  w.endObject();
+}
+
+}  // namespace
+
+std::optional<std::string> sitesSection(eng::Scene& scene) {
+  auto box = registry(scene, "BuilderSC_Box");
+  if (!box) return std::nullopt;
+  static constexpr std::array<std::string_view, 2> kNames{"Money", "Ore"};
+  JsonWriter w;
+  w.beginArray();
+  for (const eng::Component* s : *box) {
+    w.beginObject().key("path").value(protocolPathOf(s->object())).key("name").value(s->object().name());
+    w.key("index").raw(fieldOr(*s, "index", "0")).key("kind").raw(fieldOr(*s, "BuildType", "0"));
+    pair(w, "price", *s, kNames, {"Public_BuildCost_Dollar", "Public_BuildCost_Ore"});
+    pair(w, "remaining", *s, kNames, {"BuildCount_Dollar", "BuildCount_Ore"});
+    pair(w, "check", *s, kNames, {"BuildCount_Dollar_Proverka", "BuildCount_Ore_Proverka"});
+    w.key("unlocked").raw(fieldOr(*s, "Unlock", "false")).key("finished").raw(fieldOr(*s, "FinishBool", "false"));
+    w.endObject();
+  }
+  w.endArray();
+  return w.take();
+}
+
+std::optional<std::string> tilesSection(eng::Scene& scene) {
+  auto box = registry(scene, "PlitkaController_Box");
+  if (!box) return std::nullopt;
+  static constexpr std::array<std::string_view, 2> kNames{"Bitcoin", "Efir"};
+  JsonWriter w;
+  w.beginArray();
+  for (const eng::Component* t : *box) {
+    w.beginObject().key("path").value(protocolPathOf(t->object()));
+    w.key("index").raw(fieldOr(*t, "index", "0")).key("type").raw(fieldOr(*t, "Type", "0"));
+    pair(w, "price", *t, kNames, {"PlitkaOpenCost_Bitcoin", "PlitkaOpenCost_Efir"});
+    pair(w, "remaining", *t, kNames, {"PlitkaOpenCount_Bitcoin", "PlitkaOpenCount_Efir"});
+    pair(w, "check", *t, kNames, {"PlitkaOpenCount_Proverka_Bitcoin", "PlitkaOpenCount_Proverka_Efir"});
+    w.key("unlocked").raw(fieldOr(*t, "Unlock", "false")).key("open").raw(fieldOr(*t, "Building", "false"));
+    w.endObject();
+  }
+  w.endArray();
+  return w.take();
+}
+
+std::optional<std::string> tilesOpenSection(eng::Scene& scene) {
+  const eng::Component* hub = hubOf(scene);
+  if (!hub) return std::nullopt;
+  return eng::fieldToJson(*hub, "PlitkaCount");
+}
+
+namespace {
+bool flag(const eng::Component& c, std::string_view name) { return fieldOr(c, name, "false") == "true"; }
+}  // namespace
+
+// What the tokens in the air took from each wallet (their steps less the refunds).
+std::optional<std::string> inflightSection(eng::Scene& scene) {
+  const eng::Component* hub = hubOf(scene);
+  if (!hub || !hub->type()->field("VisSC")) return std::nullopt;
+  std::array<long long, 4> sum{};  // Money, Ore, Bitcoin, Efir
+  scene.forEachObject([&](eng::GameObject& o) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    for (auto& c : o.components()) {
+      if (!c->type() || !c->type()->isA("VisualBuidlPhfysic")) continue;
+      const size_t slot = flag(*c, "Build") ? (flag(*c, "Almaz") ? 1 : 0) : (flag(*c, "Efir") ? 3 : 2);
+      sum[slot] += std::stoll(fieldOr(*c, "Taken", "0"));
+    }
+  });
+  JsonWriter w;
+  w.beginObject();
+  static constexpr std::array<std::string_view, 4> kNames{"Money", "Ore", "Bitcoin", "Efir"};
+  for (size_t i = 0; i < 4; ++i) w.key(kNames[i]).value(int64_t(sum[i]));
+  w.endObject();
+  return w.take();
+}
+
+}  // namespace protocol
