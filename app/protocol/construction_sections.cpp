@@ -56,7 +56,7 @@ void pair(JsonWriter& w, std::string_view key, const eng::Component& c, std::arr
 
 std::optional<std::string> sitesSection(eng::Scene& scene) {
   auto box = registry(scene, "BuilderSC_Box");
-  if (!box) return std::nullopt;
+  if (!box || box->empty()) return std::nullopt;
   static constexpr std::array<std::string_view, 2> kNames{"Money", "Ore"};
   JsonWriter w;
   w.beginArray();
@@ -75,7 +75,7 @@ std::optional<std::string> sitesSection(eng::Scene& scene) {
 
 std::optional<std::string> tilesSection(eng::Scene& scene) {
   auto box = registry(scene, "PlitkaController_Box");
-  if (!box) return std::nullopt;
+  if (!box || box->empty()) return std::nullopt;
   static constexpr std::array<std::string_view, 2> kNames{"Bitcoin", "Efir"};
   JsonWriter w;
   w.beginArray();
@@ -94,7 +94,8 @@ std::optional<std::string> tilesSection(eng::Scene& scene) {
 
 std::optional<std::string> tilesOpenSection(eng::Scene& scene) {
   const eng::Component* hub = hubOf(scene);
-  if (!hub) return std::nullopt;
+  auto box = registry(scene, "PlitkaController_Box");
+  if (!hub || !box || box->empty()) return std::nullopt;
   return eng::fieldToJson(*hub, "PlitkaCount");
 }
 
@@ -104,8 +105,13 @@ bool flag(const eng::Component& c, std::string_view name) { return fieldOr(c, na
 
 // What the tokens in the air took from each wallet (their steps less the refunds).
 std::optional<std::string> inflightSection(eng::Scene& scene) {
+  // Only in a scene with a token spawner.
   const eng::Component* hub = hubOf(scene);
-  if (!hub || !hub->type()->field("VisSC")) return std::nullopt;
+  const eng::FieldInfo* spawner = hub ? hub->type()->field("VisSC") : nullptr;
+  if (!spawner) return std::nullopt;
+  const eng::FieldValue v = spawner->get(*hub);
+  const auto* ref = v.as<eng::ComponentRef>();
+  if (!ref || !ref->get()) return std::nullopt;
   std::array<long long, 4> sum{};  // Money, Ore, Bitcoin, Efir
   scene.forEachObject([&](eng::GameObject& o) {
     if (!o.activeInHierarchy() || o.pendingDestroy()) return;
