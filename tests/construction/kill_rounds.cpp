@@ -1,0 +1,217 @@
+#include "kill_rounds.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace killtest {
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kStartingWallet = 3000;
+const std::array<const char*, 4> kCurrencies{"Money", "Ore", "Bitcoin", "Efir"};
+
+// Pays every target of the scene in overlapping stays, then lets the tokens land.
+const char* kPayingRound = R"(frames 1
+call Builder_First StartBuild
+call Builder_Most_1 StartBuild
+call Tile_First PlitkaOpenStart
+run 1
+call Builder_Second StartBuild
+call Tile_Second PlitkaOpenStart
+run 2
+call Builder_First StopBuild
+call Builder_Second StopBuild
+call Builder_Most_1 StopBuild
+call Tile_First PlitkaOpenStop
+call Tile_Second PlitkaOpenStop
+run 2.5
+quit
+)";
+
+const char* kLook = "frames 1\nstate\nquit\n";
+
+struct Runner {
+  pid_t pid = -1;
+};
+
+// Starts the runner on the save with `script` on its standard input; its answers go to `out`.
+Runner start(const Options& o, const std::filesystem::path& save, const std::string& script,
+             const std::filesystem::path& out) {
+  int in[2];
+  if (pipe(in) != 0) return {};
+  const std::string exe = o.headless.string(), scene = o.scene.string(), savePath = save.string();
+  const std::string outPath = out.string(), errPath = (o.workDir / "runner.err").string();
+  std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>("--scene"),
+                          const_cast<char*>(scene.c_str()), const_cast<char*>("--save"),
+                          const_cast<char*>(savePath.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_addclose(&actions, in[0]);
+  posix_spawn_file_actions_addclose(&actions, in[1]);
+  Runner r;
+  if (posix_spawn(&r.pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) r.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  // The script is small enough for the pipe: write it all and close, as a file would end.
+  const ssize_t written = write(in[1], script.data(), script.size());
+  (void)written;
+  close(in[1]);
+  return r;
+}
+
+// Waits for the runner; true when it ended by itself before `deadline`.
+bool waitUntil(const Runner& r, Clock::time_point deadline) {
+  for (;;) {
+    int status = 0;
+    if (waitpid(r.pid, &status, WNOHANG) == r.pid) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+void killNow(const Runner& r) {
+  kill(r.pid, SIGKILL);
+  int status = 0;
+  waitpid(r.pid, &status, 0);
+}
+
+// Runs a script to its end and gives back the answers.
+std::vector<std::string> runToEnd(const Options& o, const std::filesystem::path& save, const std::string& script) {
+  const auto out = o.workDir / "answers.txt";
+  Runner r = start(o, save, script, out);
+  if (r.pid < 0) return {};
+  int status = 0;
+  waitpid(r.pid, &status, 0);
+  std::ifstream in(out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+long long heldBy(const json& target, const char* currency) {
+  const long long price = target["price"].value(currency, 0);
+  const long long remaining = target["remaining"].value(currency, 0);
+  return price - std::max(0LL, remaining);
+}
+
+// wallet + in the air + held, per currency, from a `state` answer.
+std::map<std::string, long long> totals(const json& state) {
+  std::map<std::string, long long> t;
+  for (const char* c : kCurrencies) {
+    long long sum = state["wallets"].value(c, 0LL) + state["inflight"].value(c, 0LL);
+    for (const char* list : {"sites", "tiles"})
+      for (const json& target : state.value(list, json::array())) sum += heldBy(target, c);
+    t[c] = sum;
+  }
+  return t;
+}
+
+struct Finished {
+  bool done = false;
+  json remaining;
+};
+
+}  // namespace
+
+Report runKillRounds(const Options& o, std::ostream& log) {
+  Report report;
+  std::filesystem::create_directories(o.workDir);
+  const auto save = o.workDir / "kill.db";
+  const auto calibration = o.workDir / "calibration.db";
+  for (const auto& p : {save, calibration})
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p.string() + suffix);
+
+  std::ostringstream fill;
+  fill << "frames 1\n";
+  for (const char* c : {"MoneyPlus", "OrePlus", "BitcoinPlus", "EfirPlus"})
+    fill << "call GameController " << c << " " << kStartingWallet << "\n";
+  fill << "quit\n";
+  for (const auto& p : {save, calibration}) (void)runToEnd(o, p, fill.str());
+
+  // How long a whole round takes here, so that the kills fall all over it.
+  const auto began = Clock::now();
+  (void)runToEnd(o, calibration, kPayingRound);
+  const auto roundTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+  log << "a whole paying round takes " << roundTime.count() / 1000.0 << " ms here\n";
+
+  std::map<std::string, long long> expected;
+  for (const char* c : kCurrencies) expected[c] = kStartingWallet;
+  std::map<std::string, Finished> finished;  // by target path
+
+  std::mt19937_64 random(o.seed);
+  std::uniform_int_distribution<long long> delay(0, std::max<long long>(roundTime.count(), 1000));
+  auto fail = [&](const std::string& what) {
+    ++report.violations;
+    if (report.firstFailure.empty()) report.firstFailure = what;
+    log << "round " << report.rounds << ": " << what << "\n";
+  };
+
+  for (int round = 1; round <= o.rounds; ++round) {
+    Runner r = start(o, save, kPayingRound, "/dev/null");
+    if (r.pid < 0) {
+      fail("the runner did not start: " + o.headless.string());
+      break;
+    }
+    const bool endedFirst = waitUntil(r, Clock::now() + std::chrono::microseconds(delay(random)));
+    if (!endedFirst) {
+      killNow(r);
+      ++report.killedMidRun;
+    }
+    report.rounds = round;
+
+    const auto answers = runToEnd(o, save, kLook);
+    if (answers.size() < 2) {
+      fail("the restart gave no state");
+      continue;
+    }
+    const json state = json::parse(answers[1], nullptr, false);
+    if (state.is_discarded()) {
+      fail("unreadable state: " + answers[1]);
+      continue;
+    }
+    const auto now = totals(state);
+    bool conserved = true;
+    for (const char* c : kCurrencies)
+      if (now.at(c) != expected.at(c)) {
+        conserved = false;
+        fail(std::string(c) + ": " + std::to_string(now.at(c)) + " instead of " + std::to_string(expected.at(c)));
+      }
+    if (conserved) ++report.conserved;
+
+    for (const char* list : {"sites", "tiles"})
+      for (const json& target : state.value(list, json::array())) {
+        const std::string path = target.value("path", "");
+        const bool done = target.value(std::string(list) == "sites" ? "finished" : "open", false);
+        Finished& f = finished[path];
+        if (f.done && !done) fail(path + " is no longer finished");
+        if (f.done && target["remaining"] != f.remaining) fail(path + " was credited again after finishing");
+        if (done && !f.done) f = {true, target["remaining"]};
+      }
+  }
+  log << report.rounds << " kills (" << report.killedMidRun << " in the middle of a run), " << report.conserved
+      << " restarts conserved every currency, " << report.violations << " violations\n";
+  return report;
+}
+
+}  // namespace killtest
