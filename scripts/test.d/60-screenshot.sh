@@ -60,12 +60,16 @@ shot consent-gles --gles --frames 30
 shot play-gl --store ConsentAccept=1 --frames 150
 shot play-gles --gles --store ConsentAccept=1 --frames 150
 shot play-gl-again --store ConsentAccept=1 --frames 150
+shot corner-gl --frames 2 --script scripts/test.d/world-corner.txt
 
 verify consent-gl "${consent[@]}"
 verify consent-gles "${consent[@]}" --like "$out/consent-gl.png" --tolerance 8 --max-differ 0.01
 verify play-gl "${play[@]}"
 verify play-gles "${play[@]}" --like "$out/play-gl.png" --tolerance 8 --max-differ 0.01
 verify play-gl-again --like "$out/play-gl.png" --tolerance 0 --max-differ 0
+# At the world's corner the grass beside the long fences is as light as anywhere: their
+# shadows follow their footprint and throw no stain.
+verify corner-gl 'grassByFence@0.48,0.1,0.9,0.5=#90EC70~16>=0.95' 'fence@0.41,0.1,0.45,0.5=#a0703c~48>=0.3'
 
 # The sanitizer build draws the same frames without a memory error (GL drivers keep
 # allocations for the process's life, so leaks are not counted here).
