@@ -154,6 +154,36 @@ std::optional<std::string> ads(eng::Scene& scene) {
   return w.take();
 }
 
+// Where the camera is taken (the player controller's target) and whether it is there.
+std::optional<std::string> camera(eng::Scene& scene) {
+  const eng::Component* gc = taggedComponent(scene, "GameController", "GameController");
+  const eng::Component* pc = gc ? componentField(*gc, "PC") : nullptr;
+  if (!pc) return std::nullopt;
+  auto target = fieldOf(*pc, "ActiveTransform");
+  const eng::ObjectRef* ref = target ? target->as<eng::ObjectRef>() : nullptr;
+  JsonWriter w;
+  w.beginObject().key("target");
+  if (ref && *ref)
+    w.value(protocolPathOf(**ref));
+  else
+    w.raw("null");
+  w.key("arrived").raw(fieldJson(*pc, "CameraNaMeste").value_or("false")).endObject();
+  return w.take();
+}
+
+// What the finished buildings have set, by the controller's own names.
+std::optional<std::string> flags(eng::Scene& scene) {
+  const eng::Component* gc = taggedComponent(scene, "GameController", "GameController");
+  if (!gc) return std::nullopt;
+  JsonWriter w;
+  w.beginObject();
+  for (const char* name :
+       {"ObmenBuildBool", "StiralkaBuild", "BitcoinFarmBuild", "OreBuild", "EfirFarmBuild", "Most_2", "Most_3"})
+    if (auto v = fieldJson(*gc, name)) w.key(name).raw(*v);
+  w.endObject();
+  return w.take();
+}
+
 }  // namespace
 
 void addGameStateSections(StateSections& sections) {
@@ -172,6 +202,8 @@ void addGameStateSections(StateSections& sections) {
   sections.add("tiles", tilesSection);
   sections.add("tilesOpen", tilesOpenSection);
   sections.add("inflight", inflightSection);
+  sections.add("camera", camera);
+  sections.add("flags", flags);
 }
 
 }  // namespace protocol

@@ -234,5 +234,33 @@ TEST(RunnerProcess, AKillInTheMiddleOfFramesLosesNoWholeFrameAndNoHalfFrame) {
   EXPECT_EQ(store->getFloat("CounterHalf", -1), float(frames) * 0.5f) << "both keys of one frame, or neither";
 }
 
+TEST(RunnerProcess, AKillInTheMiddleOfASequenceKeepsThePlayersJoystick) {
+  ScratchDir dir;
+  const fs::path save = dir / "save.db";
+  const std::string scene = (fs::path(GAME_SOURCE_DIR) / "tests/construction/fixtures/effects_world.json").string();
+  {
+    Child child({HEADLESS_EXE, "--scene", scene, "--save", save.string()}, dir / "stderr.txt");
+    child.send("call @GameController AgreementOn\nrun 1.5\ncall @GameController ObmenBuildVoid\nframes 10\n");
+    for (int i = 0; i < 4; ++i) ASSERT_FALSE(child.readLine().empty());
+    child.killNow();
+    child.wait();
+  }
+  {
+    auto store = reopen(save);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getInt("JoyStick", -1), 0) << "killed while the sequence hid the joystick";
+  }
+  Child child({HEADLESS_EXE, "--scene", scene, "--save", save.string()}, dir / "stderr2.txt");
+  child.send("frames 1\nget @GameController GameController JoyStick\nget Canvas/JoystickBG UiImage color\nquit\n");
+  child.readLine();
+  EXPECT_EQ(parsed(child.readLine())["JoyStick"], 1);
+  EXPECT_EQ(parsed(child.readLine())["color"], nlohmann::json::parse("[1.0, 1.0, 1.0, 0.35]"));
+  child.readLine();
+  child.wait();
+  auto store = reopen(save);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("JoyStick", -1), 1);
+}
+
 }  // namespace
 }  // namespace headless::test
