@@ -158,7 +158,10 @@ std::optional<std::string> ads(eng::Scene& scene) {
 std::optional<std::string> camera(eng::Scene& scene) {
   const eng::Component* gc = taggedComponent(scene, "GameController", "GameController");
   const eng::Component* pc = gc ? componentField(*gc, "PC") : nullptr;
-  if (!pc) return std::nullopt;
+  // Without a camera rig to move there is nothing to report.
+  auto rig = pc ? fieldOf(*pc, "CameraTransform") : std::nullopt;
+  const eng::ObjectRef* rigRef = rig ? rig->as<eng::ObjectRef>() : nullptr;
+  if (!rigRef || !*rigRef) return std::nullopt;
   auto target = fieldOf(*pc, "ActiveTransform");
   const eng::ObjectRef* ref = target ? target->as<eng::ObjectRef>() : nullptr;
   JsonWriter w;
@@ -171,10 +174,10 @@ std::optional<std::string> camera(eng::Scene& scene) {
   return w.take();
 }
 
-// What the finished buildings have set, by the controller's own names.
+// What the finished buildings have set, by the controller's own names; in a scene with sites.
 std::optional<std::string> flags(eng::Scene& scene) {
   const eng::Component* gc = taggedComponent(scene, "GameController", "GameController");
-  if (!gc) return std::nullopt;
+  if (!gc || scene.findAllWithTag("BuildingController").empty()) return std::nullopt;
   JsonWriter w;
   w.beginObject();
   for (const char* name :
