@@ -23,7 +23,8 @@ OpenGameResult HeadlessGame::open(const HeadlessOptions& options, std::ostream& 
 
   app::SessionOptions session;
   session.scenePath = app::resolveGameFile(options.scene);
-  session.saveMode = app::SaveMode::File;
+  // The bot plays a fresh game in memory unless it is given a save to go on from.
+  session.saveMode = options.bot && options.save.empty() ? app::SaveMode::Memory : app::SaveMode::File;
   session.savePath = options.save;
   session.log = &g.log_;
   // Standard output carries only the protocol; what the game logs goes to `logOut`, as

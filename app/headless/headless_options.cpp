@@ -20,6 +20,11 @@ void addRunnerOptions(CLI::App& cli, HeadlessOptions& o) {
     cli.add_option("--script", o.script, scriptHelp)->check(CLI::ExistingFile);
   cli.add_option("--check-scene", o.checkScene, "Check a scene file without running it and exit");
   cli.add_flag("--realtime", o.realtime, "Run frames at the wall clock's pace instead of as fast as possible");
+  cli.add_flag("--bot", o.bot, "Let the bot play (on a save in memory unless --save is given) and print its timeline");
+  cli.add_option("--minutes", o.botMinutes, "Game minutes the bot plays at most (default 120)")
+      ->check(CLI::Range(0.0, 100000.0));
+  cli.add_flag("--offers", o.botOffers, "The bot takes the reward offers, watching their videos");
+  cli.add_option("--timeline", o.timeline, "Write the bot's timeline to this CSV file");
 }
 
 ParsedOptions parseHeadlessOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {

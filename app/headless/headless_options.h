@@ -23,6 +23,11 @@ struct HeadlessOptions {
   std::string checkScene;          // when set: check this scene file and exit
   bool realtime = false;           // pace frames to the wall clock
   bool quiet = false;              // no log lines on standard error
+  // The bot plays instead of the protocol's input (--bot, --minutes, --offers, --timeline).
+  bool bot = false;
+  double botMinutes = 120;         // game time the bot plays at most
+  bool botOffers = false;          // the bot takes reward offers and watches their videos
+  std::string timeline;            // when set: the bot's timeline as CSV
 
   // --scene, --save and --quiet as the executable's command line read them.
   void takeCommon(const app::CommonOptions& common);

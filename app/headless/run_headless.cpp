@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/headless/bot/run_bot.h"
 #include "app/protocol/protocol.h"
 #include "app/session/game_registration.h"
 #include "platform/content/scene_check.h"
@@ -18,6 +19,8 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     if (extraTypes) extraTypes(registry);
     return eng::checkSceneFile(app::resolveGameFile(options.checkScene).string(), registry, out, err);
   }
+
+  if (options.bot) return runBot(options, out, err, extraTypes);
 
   std::ifstream script;
   if (!options.script.empty()) {

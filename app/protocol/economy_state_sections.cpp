@@ -85,10 +85,62 @@ std::optional<std::string> upgradesSection(eng::Scene& scene) {
       w.raw(fieldOr(*buttonRef->get(), "interactable"));
     else
       w.null();
+    w.key("currency").value(fieldOr(*row, "ZaEfir") == "true" ? "Efir" : "Bitcoin");
+    w.key("button");
+    if (buttonRef && buttonRef->get())
+      w.value(protocolPathOf(buttonRef->get()->object()));
+    else
+      w.null();
     w.endObject();
   }
   w.endArray();
   return w.take();
+}
+
+std::optional<std::string> exchangersSection(eng::Scene& scene) {
+  JsonWriter w;
+  w.beginArray();
+  bool any = false;
+  scene.forEachObject([&](eng::GameObject& o) {
+    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
+    for (auto& c : o.components()) {
+      if (!c->type() || !c->type()->isA("ObmenStation")) continue;
+      any = true;
+      // Dormant while its building's appear animation still exists.
+      const auto anim = rawField(*c, "Anim");
+      const auto* animRef = anim ? anim->as<eng::ComponentRef>() : nullptr;
+      w.beginObject().key("path").value(protocolPathOf(o));
+      w.key("kind").value(c->type()->isA("ObmenController2") ? "efir" : "bitcoin");
+      w.key("koef").raw(fieldOr(*c, "Koef")).key("working").value(!(animRef && animRef->get())).endObject();
+    }
+  });
+  w.endArray();
+  if (!any) return std::nullopt;
+  return w.take();
+}
+
+std::optional<std::string> houseSection(eng::Scene& scene) {
+  std::optional<std::string> out;
+  scene.forEachObject([&](eng::GameObject& o) {
+    if (out || !o.activeInHierarchy() || o.pendingDestroy()) return;
+    for (auto& c : o.components()) {
+      if (!c->type() || !c->type()->isA("HouseController")) continue;
+      const auto anim = rawField(*c, "Anim");
+      const auto* animRef = anim ? anim->as<eng::ComponentRef>() : nullptr;
+      const auto menu = rawField(*c, "_OpenMenu");
+      const auto* menuRef = menu ? menu->as<eng::ObjectRef>() : nullptr;
+      JsonWriter w;
+      w.beginObject().key("path").value(protocolPathOf(o)).key("ready").value(!(animRef && animRef->get()));
+      w.key("menu");
+      if (menuRef && *menuRef)
+        w.value(protocolPathOf(**menuRef)).key("open").value((*menuRef)->activeInHierarchy());
+      else
+        w.null().key("open").value(false);
+      out = w.endObject().take();
+      return;
+    }
+  });
+  return out;
 }
 
 std::optional<std::string> exchangeSection(eng::Scene& scene) {

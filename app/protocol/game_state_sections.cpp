@@ -207,6 +207,8 @@ void addGameStateSections(StateSections& sections) {
   sections.add("inflight", inflightSection);
   sections.add("camera", camera);
   sections.add("flags", flags);
+  sections.add("exchangers", exchangersSection);
+  sections.add("house", houseSection);
 }
 
 }  // namespace protocol

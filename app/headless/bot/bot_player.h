@@ -1,0 +1,81 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/headless/bot/json_value.h"
+#include "app/headless/bot/timeline.h"
+#include "app/headless/bot/world_view.h"
+
+namespace protocol {
+class Protocol;
+}
+
+namespace bot {
+
+struct BotOptions {
+  double minutes = 120;  // game time it plays at most
+  bool offers = false;   // takes the reward offers, watching their videos
+};
+
+// An automatic player. It plays through the protocol only, as a player would: the stick
+// (walk-to), taps on buttons, the simulated ad network's reports as a watching player
+// sees them, and what `state` and `events` show. It chops and collects, pays the next
+// site or tile it can afford, stands on exchangers and producers and buys upgrades in the
+// house, and records each finished building as a milestone.
+class BotPlayer {
+ public:
+  BotPlayer(protocol::Protocol& protocol, BotOptions options, std::ostream& log);
+
+  // Called after each milestone is recorded (tests take a save there).
+  std::function<void(const Milestone&)> onMilestone;
+
+  // Plays until every build site is finished or the minutes are up. True when finished.
+  bool play();
+  const Timeline& timeline() const { return timeline_; }
+
+ private:
+  JsonValue ask(const std::string& command);
+  WorldView look();
+  void enterPlay();
+  void noteProgress(const WorldView& v);
+  bool finished(const WorldView& v) const;
+  double endTime() const { return startT_ + options_.minutes * 60; }
+
+  // One decision and what it takes to carry it out.
+  void step(const WorldView& v);
+  bool handleOffer(const WorldView& v);
+  bool takeRewardBox(const WorldView& v);
+  bool payAffordable(const WorldView& v);
+  bool buyUpgrades(const WorldView& v);
+  bool collectProducers(const WorldView& v);
+  bool exchange(const WorldView& v);
+  void chop(const WorldView& v);
+
+  bool walkTo(const std::string& path, double seconds, double radius);
+  void pay(const Purchase& p);
+  void standOn(const std::string& path, const std::function<bool(const WorldView&)>& done, double seconds);
+  std::string payZoneOf(const Purchase& p) const;
+  bool blocked(const std::string& path, double now) const;
+
+  // What the bot works toward next: the cheapest payable purchase still open.
+  const Purchase* goal(const WorldView& v) const;
+  Amounts need(const WorldView& v) const;
+  const UpgradeRow* wantedUpgrade(const WorldView& v) const;
+
+  protocol::Protocol& protocol_;
+  BotOptions options_;
+  std::ostream& log_;
+  Timeline timeline_;
+  double startT_ = 0;
+  double nextSample_ = 0;
+  std::map<std::string, bool> doneBefore_;       // site path: finished when last seen
+  std::vector<std::string> stagesHeard_;         // stage reports not yet matched to a site
+  std::map<std::string, double> blockedUntil_;   // targets a walk could not reach
+  std::set<long long> unavailable_;              // upgrade rows whose button did not take a tap
+};
+
+}  // namespace bot

@@ -1,0 +1,41 @@
+#include "app/headless/bot/run_bot.h"
+
+#include <fstream>
+#include <ostream>
+
+#include "app/headless/bot/bot_player.h"
+#include "app/protocol/protocol.h"
+#include "app/session/game_session.h"
+
+namespace headless {
+
+int runBot(const HeadlessOptions& given, std::ostream& out, std::ostream& err, const RegisterTypes& extraTypes) {
+  HeadlessOptions options = given;
+  options.quiet = true;  // standard error carries the bot's own lines
+  OpenGameResult opened = HeadlessGame::open(options, err, extraTypes);
+  if (!opened) {
+    err << opened.error << "\n";
+    return app::kExitCannotOpen;
+  }
+  HeadlessGame& game = *opened.game;
+  protocol::Protocol driver(game.session(), game.events(), game.pacer());
+  bot::BotPlayer player(driver, {options.botMinutes, options.botOffers}, err);
+  const bool done = player.play();
+  driver.saveNow();
+
+  err << "\n";
+  player.timeline().writeTable(err);
+  err << (done ? "every building finished\n" : "time ran out before every building was finished\n");
+  out << std::flush;
+  if (!options.timeline.empty()) {
+    std::ofstream csv(options.timeline);
+    player.timeline().writeCsv(csv);
+    if (!csv.flush()) {
+      err << "cannot write the timeline " << options.timeline << "\n";
+      return app::kExitCannotOpen;
+    }
+  }
+  return done ? 0 : 1;
+}
+
+}  // namespace headless
