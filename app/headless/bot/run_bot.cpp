@@ -14,10 +14,10 @@ int runBot(const HeadlessOptions& given, std::ostream& out, std::ostream& err, c
   options.quiet = true;  // standard error carries the bot's own lines
   OpenGameResult opened = HeadlessGame::open(options, err, extraTypes);
   if (!opened) {
-    err << opened.error << "\n";
+    err << opened.error() << "\n";
     return app::kExitCannotOpen;
   }
-  HeadlessGame& game = *opened.game;
+  HeadlessGame& game = **opened;
   protocol::Protocol driver(game.session(), game.events(), game.pacer());
   bot::BotPlayer player(driver, {options.botMinutes, options.botOffers}, err);
   const bool done = player.play();
