@@ -103,7 +103,7 @@ store
   const std::string& state = r.lines[22];
   EXPECT_TRUE(has(state, R"("index":0,"name":"Player Axe Force","level":2,)")) << state;
   EXPECT_TRUE(has(state, R"("index":3,"name":"Washer Stock","level":2,)")) << state;
-  EXPECT_TRUE(has(state, R"("index":3,"name":"Washer Stock","level":2,"cost":30,"value":200.0,"interactable":false})"))
+  EXPECT_TRUE(has(state, R"("index":3,"name":"Washer Stock","level":2,"cost":30,"value":200.0,"interactable":false,)"))
       << state;
   EXPECT_TRUE(has(state, R"("wallets":{"Money":0,"Bitcoin":0,"Ore":0,"Efir":0})")) << state;
   EXPECT_TRUE(has(r.lines[23], R"("Upgrade_Level_0":{"type":"int","value":2})")) << r.lines[23];
