@@ -18,4 +18,6 @@ TEST(KillConservation, TwentyKillsWhilePayingLoseAndMakeNothing) {
   EXPECT_EQ(r.conserved, 20) << log.str();
   EXPECT_EQ(r.violations, 0) << r.firstFailure << "\n" << log.str();
   EXPECT_GE(r.killedMidRun, 10) << "most kills come while the runner is paying\n" << log.str();
+  EXPECT_GT(r.exchanged, 0) << log.str();
+  EXPECT_GT(r.collected, 0) << log.str();
 }

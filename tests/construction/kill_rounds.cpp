@@ -27,16 +27,28 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kStartingWallet = 3000;
 const std::array<const char*, 4> kCurrencies{"Money", "Ore", "Bitcoin", "Efir"};
+// What an exchange turns into what: 2 of the first for 1 of the second, a tick of 10 or 20
+// at a time (scale 1).
+const std::array<std::pair<const char*, const char*>, 2> kExchanges{{{"Money", "Bitcoin"}, {"Ore", "Efir"}}};
+constexpr long long kSmallestTick = 10;
+// The producers of the scene and the wallet each pays into.
+const std::map<std::string, std::string> kProducerWallets{{"Washer", "Money"}, {"BitcoinFarm", "Bitcoin"}};
 
-// Pays every target of the scene in overlapping stays, then lets the tokens land.
+// Pays every target of the scene in overlapping stays while both kinds of exchange run,
+// then lets the tokens land. The worker stands on both producers from the first step on,
+// so every run collects what they hold.
 const char* kPayingRound = R"(frames 1
+call GameController ObmenStart 1
 call Builder_First StartBuild
 call Builder_Most_1 StartBuild
 call Tile_First PlitkaOpenStart
 run 1
+call GameController ObmenStop
+call GameController ObmenStart2 1
 call Builder_Second StartBuild
 call Tile_Second PlitkaOpenStart
 run 2
+call GameController ObmenStop2
 call Builder_First StopBuild
 call Builder_Second StopBuild
 call Builder_Most_1 StopBuild
@@ -47,6 +59,20 @@ quit
 )";
 
 const char* kLook = "frames 1\nstate\nquit\n";
+
+// Gives the producers something to pay out in the next round (one production second each)
+// and the exchanges something to turn. It adds to the totals, so this run is never killed
+// and the totals are read after it.
+const char* kProduce = R"(frames 1
+call GameController MoneyPlus 200
+call GameController OrePlus 200
+call Washer SpeedVoid 7
+call BitcoinFarm SpeedVoid 3
+run 1.01
+call Washer SpeedVoid 0
+call BitcoinFarm SpeedVoid 0
+quit
+)";
 
 struct Runner {
   pid_t pid = -1;
@@ -124,7 +150,25 @@ std::map<std::string, long long> totals(const json& state) {
       for (const json& target : state.value(list, json::array())) sum += heldBy(target, c);
     t[c] = sum;
   }
+  // What a producer holds is paid whole into its wallet (its contents here are whole numbers).
+  for (const json& p : state.value("producers", json::array())) {
+    auto wallet = kProducerWallets.find(p.value("name", ""));
+    if (wallet != kProducerWallets.end()) t[wallet->second] += static_cast<long long>(p.value("value", 0.0));
+  }
   return t;
+}
+
+long long heldByProducers(const json& state) {
+  long long held = 0;
+  for (const json& p : state.value("producers", json::array())) held += static_cast<long long>(p.value("value", 0.0));
+  return held;
+}
+
+// The `state` answer of a run of kLook, or a discarded value.
+json look(const Options& o, const std::filesystem::path& save) {
+  const auto answers = runToEnd(o, save, kLook);
+  if (answers.size() < 2) return json(json::value_t::discarded);
+  return json::parse(answers[1], nullptr, false);
 }
 
 struct Finished {
@@ -155,8 +199,6 @@ Report runKillRounds(const Options& o, std::ostream& log) {
   const auto roundTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
   log << "a whole paying round takes " << roundTime.count() / 1000.0 << " ms here\n";
 
-  std::map<std::string, long long> expected;
-  for (const char* c : kCurrencies) expected[c] = kStartingWallet;
   std::map<std::string, Finished> finished;  // by target path
 
   std::mt19937_64 random(o.seed);
@@ -168,6 +210,13 @@ Report runKillRounds(const Options& o, std::ostream& log) {
   };
 
   for (int round = 1; round <= o.rounds; ++round) {
+    (void)runToEnd(o, save, kProduce);
+    const json before = look(o, save);
+    if (before.is_discarded()) {
+      fail("no state before the round");
+      continue;
+    }
+    const auto expected = totals(before);
     Runner r = start(o, save, kPayingRound, "/dev/null");
     if (r.pid < 0) {
       fail("the runner did not start: " + o.headless.string());
@@ -180,24 +229,26 @@ Report runKillRounds(const Options& o, std::ostream& log) {
     }
     report.rounds = round;
 
-    const auto answers = runToEnd(o, save, kLook);
-    if (answers.size() < 2) {
-      fail("the restart gave no state");
-      continue;
-    }
-    const json state = json::parse(answers[1], nullptr, false);
+    const json state = look(o, save);
     if (state.is_discarded()) {
-      fail("unreadable state: " + answers[1]);
+      fail("the restart gave no readable state");
       continue;
     }
     const auto now = totals(state);
+    // Each exchange tick moves both wallets of its pair in one frame, so what one side lost
+    // is exactly twice what the other gained, in whole ticks; nothing else moves a total.
     bool conserved = true;
-    for (const char* c : kCurrencies)
-      if (now.at(c) != expected.at(c)) {
+    for (const auto& [from, to] : kExchanges) {
+      const long long spent = expected.at(from) - now.at(from);
+      const long long gained = now.at(to) - expected.at(to);
+      if (spent != 2 * gained || spent < 0 || spent % kSmallestTick != 0) {
         conserved = false;
-        fail(std::string(c) + ": " + std::to_string(now.at(c)) + " instead of " + std::to_string(expected.at(c)));
+        fail(std::string(from) + " and " + to + ": " + std::to_string(spent) + " spent for " + std::to_string(gained));
       }
+      if (spent > 0) ++report.exchanged;
+    }
     if (conserved) ++report.conserved;
+    if (heldByProducers(before) > 0 && heldByProducers(state) == 0) ++report.collected;
 
     for (const char* list : {"sites", "tiles"})
       for (const json& target : state.value(list, json::array())) {
@@ -210,7 +261,8 @@ Report runKillRounds(const Options& o, std::ostream& log) {
       }
   }
   log << report.rounds << " kills (" << report.killedMidRun << " in the middle of a run), " << report.conserved
-      << " restarts conserved every currency, " << report.violations << " violations\n";
+      << " restarts conserved every currency, " << report.violations << " violations; " << report.exchanged
+      << " exchanges and " << report.collected << " collections had happened by the kill\n";
   return report;
 }
 
