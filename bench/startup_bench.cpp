@@ -1,5 +1,7 @@
 // Start-up of a headless run: wall time from starting the process to its first answer
-// (`frames 1`: the main scene loaded and one frame played), median of many launches.
+// (`frames 1`: the main scene loaded and one frame played), median of many launches on a
+// save that already exists (a player's launch; the very first one also creates the save
+// and its backup, whose syncs cost what the disk makes them cost).
 // `bench_startup GAME [ANCHOR] [runs]` times GAME --headless and, as the anchor from the
 // same run, ANCHOR (the runner's own executable: the same start without the desktop's
 // libraries). Also the main scene's load alone, in process, against its size.
@@ -32,7 +34,6 @@ double median(std::vector<double> v) {
 
 // Milliseconds from spawning `program --headless --save SAVE` to the first line it answers.
 double firstAnswerMillis(const std::string& program, const std::filesystem::path& save) {
-  std::filesystem::remove(save);
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
     std::perror("pipe");
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
   const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 21;
   const std::filesystem::path save = std::filesystem::temp_directory_path() / "bench_startup.db";
   std::vector<double> gameMs, anchorMs, loadMs;
+  std::filesystem::remove(save);
+  firstAnswerMillis(game, save);  // makes the save
   for (int r = 0; r < runs; ++r) {  // interleaved, so that both see the same machine
     gameMs.push_back(firstAnswerMillis(game, save));
     if (!anchor.empty()) anchorMs.push_back(firstAnswerMillis(anchor, save));
