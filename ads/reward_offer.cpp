@@ -26,8 +26,7 @@ struct OfferCard {
   eng::ObjectRef GameController::*card;
   eng::ObjectRef GameController::*otherCard;
   std::string_view placement;
-  int32_t GameController::*balance;
-  void (GameController::*display)();
+  Currency wallet;
 };
 
 const OfferCard& cardOf(OfferKind kind) {
@@ -36,15 +35,13 @@ const OfferCard& cardOf(OfferKind kind) {
                                 &GameController::BitcoinFarmBuild, &GameController::BitcoinSpeed,
                                 &GameController::MoneyAdsCount,  &GameController::MoneyBoxDescriptionTextBox,
                                 &GameController::MoneyPredl,     &GameController::AlmazPredl,
-                                kMoneyBoxPlacement,              &GameController::MoneyInt,
-                                &GameController::MoneyToString};
+                                kMoneyBoxPlacement,              Currency::Money};
   static const OfferCard kAlmaz{&GameController::PickForse,      &GameController::Most_3,
                                 &GameController::OreBuild,       &GameController::OrePassiveSpeed,
                                 &GameController::EfirFarmBuild,  &GameController::EfirSpeed,
                                 &GameController::AlmazAdsCount,  &GameController::AlmazBoxDescriptionTextBox,
                                 &GameController::AlmazPredl,     &GameController::MoneyPredl,
-                                kAlmazBoxPlacement,              &GameController::OreInt,
-                                &GameController::OreToString};
+                                kAlmazBoxPlacement,              Currency::Ore};
   return kind == OfferKind::Money ? kMoney : kAlmaz;
 }
 
@@ -60,9 +57,7 @@ void setLabelShown(const eng::Ref<eng::UiText>& label, bool on) {
 void payBox(GameController& gc, OfferKind kind) {
   const OfferCard& c = cardOf(kind);
   closeOffer(gc);
-  int32_t& balance = gc.*c.balance;
-  balance = int32_t(uint32_t(balance) + uint32_t(gc.*c.amount));  // wraps like every wallet
-  (gc.*c.display)();
+  gc.walletPlusQuietly(c.wallet, gc.*c.amount);  // stops at the 32-bit limit like every wallet
 }
 
 }  // namespace
