@@ -31,6 +31,8 @@ class Upgrade_Box_Class;
 //   core/controller_settings.cpp   switches, panels and menus, privacy policy
 //   core/controller_haptics.cpp    haptic pulses and the paying pulse
 //   core/controller_tools.cpp      the tool in hand
+//   core/controller_sequences.cpp  the guided camera sequences
+//   construction/controller_effects.cpp  what finished buildings bring (construction_effects.cpp)
 //   exchange/controller_exchange.cpp   the exchangers' operations
 //   economy/controller_economy.cpp     the producers and the upgrade rows
 // Later subsystems keep their logic in their own folders (construction/, exchange/,

@@ -48,6 +48,31 @@ TEST(ConstructionEffects, FirstExchangerRestoredDoesTheSameWithoutCameraOrReport
   EXPECT_TRUE(w.stages().empty());
 }
 
+// At the end of loading the blocks are hidden while no exchanger stands; a restored one
+// shows them while no tile is open, and leaves them as the scene has them otherwise.
+TEST(ConstructionEffects, TileBlocksAfterLoadingFollowTheExchangerAndTheOpenTiles) {
+  {
+    EffectsWorld w;
+    w.start();
+    EXPECT_FALSE(w.shown("Guides/Block0"));
+    EXPECT_FALSE(w.shown("Guides/Block1"));
+  }
+  {
+    EffectsWorld w;
+    w.saveFinished({"Builder_Obmenik"});
+    w.start();
+    EXPECT_TRUE(w.shown("Guides/Block0"));
+    EXPECT_TRUE(w.shown("Guides/Block1"));
+  }
+  EffectsWorld w;
+  w.saveFinished({"Builder_Obmenik"});
+  w.store.setInt(keys::indexed(keys::PrefsPlitkaUnlock, 0), 1);
+  w.start();
+  EXPECT_EQ(w.gc->plitkaCount(), 1);
+  EXPECT_TRUE(w.shown("Guides/Block0")) << "scene state";
+  EXPECT_FALSE(w.shown("Guides/Block1")) << "scene state";
+}
+
 TEST(ConstructionEffects, DiamondCollectorRestoredUnlocksBothBridgesAtOnce) {
   EffectsWorld w;
   w.saveFinished({"Builder_Ore_Passive"});

@@ -1,10 +1,10 @@
 #pragma once
 // A world for the construction effects and the guided sequences (fixtures/effects_world.json):
 // the hub with the advert service, the Ore and Efir counters, 17 switched buttons (odd ones
-// shown at first), two tile blocks, the arrows, both houses, the joystick with the player
+// shown at first), two tile blocks (the second hidden at first), the arrows, both houses, the joystick with the player
 // controller and its camera targets, the camera rig, a site for each effect with a
 // switch of its own, one with a name the game does not know, and the second and third
-// bridges carrying the camera targets Most2 and Most3. Every site costs 5 Money.
+// bridges carrying the camera targets Most2 and Most3, and one tile. Every site costs 5 Money.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
