@@ -137,18 +137,23 @@ void PhysicsWorldImpl::detectTriggers() {
         prev = &old[i++];
         if (prev->otherOffCount != c->offCount) prev = nullptr;  // off and on again since: a new contact
       }
+      // Only what meets the trigger's own bounds is kept: the broadphase's padded bounds
+      // reach further, and a contact kept beyond the bounds would not wake the trigger
+      // when its collider moves or goes.
+      const WorldShape& shape = poseOf(*c);
+      const bool was = prev && prev->touching;
+      if (!t->bounds.overlaps(c->bounds)) {
+        if (was) exits.push_back(c);
+        continue;
+      }
       ++stats.triggerCandidates;
       TriggerContact next{c, c->offCount, c->poseVersion, t->poseVersion, false};
       if (prev && prev->otherPose == c->poseVersion && prev->selfPose == t->poseVersion) {
         next.touching = prev->touching;  // nothing moved: the last answer holds
       } else {
-        const WorldShape& shape = poseOf(*c);
-        if (t->bounds.overlaps(c->bounds)) {
-          ++stats.exactTests;
-          next.touching = shapesOverlap(t->pose, shape);
-        }
+        ++stats.exactTests;
+        next.touching = shapesOverlap(t->pose, shape);
       }
-      const bool was = prev && prev->touching;
       if (next.touching && !was) enters.push_back(c);
       if (!next.touching && was) exits.push_back(c);
       nextContacts_.push_back(next);

@@ -309,5 +309,34 @@ TEST_F(TriggerTest, ACrowdOfTriggersMovedSwitchedAndDestroyedAgreesWithEveryPair
   }
 }
 
+TEST_F(TriggerTest, AColliderThatWentBesideATriggerAtRestLeavesNothingBehind) {
+  // A box slides up beside a trigger that is itself being nudged, and stops just short of
+  // it: the broadphase's padded bounds still meet the trigger, the exact ones do not. Both
+  // rest; the box goes; later the trigger moves and looks again: nothing is reported, and
+  // nothing of the box is left to look at.
+  GameObject* zone = object("Zone", Vec3(0, 0, 0));
+  box(zone, Vec3(2, 2, 2), true);
+  TriggerLog* zoneLog = log(zone);
+  GameObject* slider = object("Slider", Vec3(4, 0, 0));
+  box(slider, Vec3(1, 1, 1));
+  RigidBody* b = body(slider, 1.0f, false);
+  b->setKinematic(true);
+  step();
+  float nudge = 0;
+  for (float x = 3.5f; x > 1.6f; x -= 0.25f) {
+    slider->setPosition(Vec3(x, 0, 0));
+    zone->setPosition(Vec3(0, nudge += 0.001f, 0));
+    step();
+  }
+  slider->setPosition(Vec3(1.52f, 0, 0));
+  zone->setPosition(Vec3(0, nudge += 0.001f, 0));
+  step();
+  step(3);
+  scene.destroy(slider);
+  step(3);
+  zone->setPosition(Vec3(0, 0.5f, 0));
+  step(2);
+  EXPECT_TRUE(zoneLog->entries.empty());
+}
 }  // namespace
 }  // namespace eng::test
