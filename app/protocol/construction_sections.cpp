@@ -52,6 +52,15 @@ void pair(JsonWriter& w, std::string_view key, const eng::Component& c, std::arr
   w.endObject();
 }
 
+// The component a reference field of `c` names, when it is set and alive.
+const eng::Component* referenced(const eng::Component& c, std::string_view field) {
+  const eng::FieldInfo* f = c.type() ? c.type()->field(field) : nullptr;
+  if (!f) return nullptr;
+  const eng::FieldValue v = f->get(c);
+  const auto* ref = v.as<eng::ComponentRef>();
+  return ref ? ref->get() : nullptr;
+}
+
 }  // namespace
 
 std::optional<std::string> sitesSection(eng::Scene& scene) {
@@ -67,6 +76,10 @@ std::optional<std::string> sitesSection(eng::Scene& scene) {
     pair(w, "remaining", *s, kNames, {"BuildCount_Dollar", "BuildCount_Ore"});
     pair(w, "check", *s, kNames, {"BuildCount_Dollar_Proverka", "BuildCount_Ore_Proverka"});
     w.key("unlocked").raw(fieldOr(*s, "Unlock", "false")).key("finished").raw(fieldOr(*s, "FinishBool", "false"));
+    // Whether standing in its pay zone charges now: shown, its zone switched on, not finished.
+    const eng::Component* zone = referenced(*s, "BC");
+    w.key("payable").value(s->object().activeInHierarchy() && zone && zone->enabled() &&
+                           fieldOr(*s, "FinishBool", "false") == "false");
     w.endObject();
   }
   w.endArray();
@@ -86,6 +99,13 @@ std::optional<std::string> tilesSection(eng::Scene& scene) {
     pair(w, "remaining", *t, kNames, {"PlitkaOpenCount_Bitcoin", "PlitkaOpenCount_Efir"});
     pair(w, "check", *t, kNames, {"PlitkaOpenCount_Proverka_Bitcoin", "PlitkaOpenCount_Proverka_Efir"});
     w.key("unlocked").raw(fieldOr(*t, "Unlock", "false")).key("open").raw(fieldOr(*t, "Building", "false"));
+    // The object whose trigger takes the payment.
+    const eng::Component* zone = referenced(*t, "OpenScript");
+    w.key("zone");
+    if (zone)
+      w.value(protocolPathOf(zone->object()));
+    else
+      w.null();
     w.endObject();
   }
   w.endArray();

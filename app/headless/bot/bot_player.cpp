@@ -188,6 +188,7 @@ bool BotPlayer::takeRewardBox(const WorldView& v) {
 }
 
 std::string BotPlayer::payZoneOf(const Purchase& p) const {
+  if (!p.zone.empty()) return p.zone;
   if (p.tile) return p.path;
   // A site's pay pad is its first child; a bridge keeps it one level further down.
   return p.name.starts_with("Builder_Most") ? p.path + "#0#0" : p.path + "#0";
@@ -198,7 +199,7 @@ const Purchase* BotPlayer::goal(const WorldView& v) const {
   long long bestWorth = std::numeric_limits<long long>::max();
   for (const auto* list : {&v.sites, &v.tiles})
     for (const Purchase& p : *list) {
-      if (!p.unlocked || p.done || !anyLeft(p.check)) continue;
+      if (!p.payable || !anyLeft(p.check)) continue;
       const long long worth = moneyWorth(shortfall(p.check, v.wallets));
       if (worth < bestWorth) {
         best = &p;
@@ -242,7 +243,7 @@ bool BotPlayer::payAffordable(const WorldView& v) {
   const Purchase* best = nullptr;
   for (const auto* list : {&v.sites, &v.tiles})
     for (const Purchase& p : *list) {
-      if (!p.unlocked || p.done || !anyLeft(p.check) || !affordable(p.check, v.wallets)) continue;
+      if (!p.payable || !anyLeft(p.check) || !affordable(p.check, v.wallets)) continue;
       if (blocked(payZoneOf(p), v.t)) continue;
       if (!best || moneyWorth(p.check) < moneyWorth(best->check)) best = &p;
     }

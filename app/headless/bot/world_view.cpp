@@ -27,8 +27,9 @@ std::vector<Purchase> purchases(const JsonValue& list, bool tile) {
     p.path = e["path"].text();
     p.name = e["name"].text();
     p.tile = tile;
-    p.unlocked = e["unlocked"].boolean();
     p.done = e[tile ? "open" : "finished"].boolean();
+    p.payable = tile ? e["unlocked"].boolean() && !p.done : e["payable"].boolean();
+    p.zone = e["zone"].text();
     p.remaining = amounts(e["remaining"]);
     p.check = amounts(e["check"]);
     out.push_back(std::move(p));

@@ -23,8 +23,9 @@ struct Purchase {
   std::string path;   // of the site or tile
   std::string name;   // the site's object name; empty for a tile
   bool tile = false;
-  bool unlocked = false;
-  bool done = false;  // finished or open
+  bool payable = false;  // standing in its pay zone charges it now
+  bool done = false;     // finished or open
+  std::string zone;      // the object to stand on; empty: the site's pad
   Amounts remaining{};
   Amounts check{};    // still to be charged from the wallets
 };
