@@ -10,6 +10,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth
 )
+# Optional groups, asked for by name: `scripts/deps.sh chart` adds the plotting tool of
+# scripts/balance-chart, which neither ./play nor ./test needs.
+for group in "$@"; do
+  case "$group" in
+    chart) packages+=(gnuplot-nox) ;;
+    *) echo "deps: unknown group '$group' (known: chart)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -16,7 +16,7 @@ constexpr const char* kOfferWatch = "Canvas/AdsPredlPanel/Window/Watch";
 constexpr const char* kOfferClose = "Canvas/AdsPredlPanel/Window/Close";
 
 constexpr double kStartSeconds = 30;    // game time to get past consent and loading
-constexpr double kSampleEvery = 30;     // seconds between the CSV's wallet samples
+constexpr double kSampleEvery = 10;     // seconds between the CSV's wallet samples
 constexpr double kBlockSeconds = 20;    // a target a walk could not reach is left alone this long
 constexpr double kVideoSeconds = 15;    // a rewarded video, watched to the end
 constexpr double kChopLinger = 1.5;     // after reaching a node: the swing and the magnet
