@@ -74,7 +74,8 @@ bool BotPlayer::finished(const WorldView& v) const {
 }
 
 void BotPlayer::noteProgress(const WorldView& v) {
-  for (const JsonValue& e : ask("events")["events"].items()) {
+  const JsonValue events = ask("events");  // kept: the loop reads into it
+  for (const JsonValue& e : events["events"].items()) {
     static constexpr std::string_view kStage = "stage_name - ";
     const std::string& text = e["event"].text();
     if (e["kind"].text() == "analytics" && text.starts_with(kStage)) stagesHeard_.push_back(text.substr(kStage.size()));
@@ -178,7 +179,8 @@ bool BotPlayer::handleOffer(const WorldView& v) {
 }
 
 bool BotPlayer::takeRewardBox(const WorldView& v) {
-  for (const JsonValue& path : ask("find AdsTrigger")["paths"].items()) {
+  const JsonValue found = ask("find AdsTrigger");
+  for (const JsonValue& path : found["paths"].items()) {
     const std::string& p = path.text();
     if (p.starts_with("Player") || blocked(p, v.t)) continue;  // the worker's own trigger
     if (walkTo(p, 20, 0.8)) ask("run 1");
