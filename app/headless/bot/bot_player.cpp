@@ -1,6 +1,7 @@
 #include "app/headless/bot/bot_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <ostream>
 
@@ -58,7 +59,11 @@ JsonValue BotPlayer::ask(const std::string& command) {
   return JsonValue::parse(*reply).value_or(JsonValue{});
 }
 
-WorldView BotPlayer::look() { return WorldView::read(ask("state")); }
+WorldView BotPlayer::look() {
+  WorldView v = WorldView::read(ask("state"));
+  if (watching_) noteProgress(v);
+  return v;
+}
 
 void BotPlayer::enterPlay() {
   ask("frames 1");
@@ -115,11 +120,11 @@ bool BotPlayer::play() {
   startT_ = v.t;
   nextSample_ = v.t;
   noteProgress(v);  // what a save already holds is no milestone
+  watching_ = true;
   timeline_.add({v.t, "Start", v.wallets}, log_);
   if (onMilestone) onMilestone(timeline_.milestones().back());
   while (true) {
     v = look();
-    noteProgress(v);
     if (finished(v) || v.t >= endTime()) break;
     const double before = v.t;
     step(v);
@@ -145,7 +150,24 @@ bool BotPlayer::blocked(const std::string& path, double now) const {
 }
 
 bool BotPlayer::walkTo(const std::string& path, double seconds, double radius) {
-  const JsonValue r = ask("walk-to \"" + path + "\" " + std::to_string(seconds) + " " + std::to_string(radius));
+  const std::string walk = "walk-to \"" + path + "\" " + std::to_string(seconds) + " " + std::to_string(radius);
+  JsonValue r = ask(walk);
+  // Stalled against something on the straight way: step aside, to one side and then the
+  // other, and try again, as a player steers round a building.
+  for (int detour = 0; detour < 4 && r.has("distance") && !r["arrived"].boolean(); ++detour) {
+    const WorldView v = look();
+    const JsonValue target = ask("get \"" + path + "\"");
+    const auto& p = target["position"].items();
+    if (p.size() < 3) break;
+    const double dx = p[0].number() - v.player.x, dz = p[2].number() - v.player.z;
+    const double len = std::max(1e-6, std::hypot(dx, dz));
+    const double side = detour % 2 == 0 ? 1 : -1;
+    // Back off a little and go sideways, then head on again.
+    ask("stick " + std::to_string(side * -dz / len - 0.5 * dx / len) + " " + std::to_string(side * dx / len - 0.5 * dz / len));
+    ask("run " + std::to_string(0.6 + 0.4 * detour));
+    ask("stick release");
+    r = ask(walk);
+  }
   if (r["arrived"].boolean()) return true;
   blockedUntil_[path] = protocol_.seconds() + kBlockSeconds;
   if (!r.has("t")) ask("run 0.5");  // the path named nothing: let time pass all the same
@@ -231,7 +253,12 @@ void BotPlayer::pay(const Purchase& target) {
     const WorldView v = look();
     const auto& list = target.tile ? v.tiles : v.sites;
     auto it = std::find_if(list.begin(), list.end(), [&](const Purchase& p) { return p.path == target.path; });
-    if (it == list.end() || it->done || !anyLeft(it->check)) return;
+    if (it == list.end() || it->done) return;
+    if (!anyLeft(it->check)) {
+      // Charged in full: the last tokens are still flying to it.
+      if (v.t - lastChange > 5) return;
+      continue;
+    }
     if (it->check != last) {
       last = it->check;
       lastChange = v.t;

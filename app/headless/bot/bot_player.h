@@ -75,6 +75,7 @@ class BotPlayer {
   std::map<std::string, bool> doneBefore_;       // site path: finished when last seen
   std::vector<std::string> stagesHeard_;         // stage reports not yet matched to a site
   std::map<std::string, double> blockedUntil_;   // targets a walk could not reach
+  bool watching_ = false;                        // looks record milestones once play began
   std::set<long long> unavailable_;              // upgrade rows whose button did not take a tap
 };
 

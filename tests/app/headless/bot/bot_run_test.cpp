@@ -43,7 +43,7 @@ TEST(BotRun, TheSameSeedPlaysTheSameTimelineAndTheWalletsGrow) {
   EXPECT_EQ(a.log, b.log);
   ASSERT_TRUE(a.csv.starts_with("t,stage,Money,Bitcoin,Ore,Efir\n")) << a.csv;
   EXPECT_NE(a.log.find("[bot] 0:01.0  Start"), std::string::npos) << a.log;
-  EXPECT_NE(a.log.find("stage   game time"), std::string::npos) << a.log;
+  EXPECT_NE(a.log.find("  game time  "), std::string::npos) << a.log;
   // Something was earned: the last sample is not all zeros.
   const std::string last = a.csv.substr(a.csv.rfind('\n', a.csv.size() - 2) + 1);
   EXPECT_NE(last.substr(last.find(',')), ",,0,0,0,0\n") << a.csv;
