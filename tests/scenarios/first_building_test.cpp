@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "scenario.h"
@@ -20,7 +21,9 @@ walk-to "ResourceNodes/TreeSpot (3)" 20 6
 run 6
 state
 walk-to Construction/Builder_Stiralka/Pad 30 1
-run 8
+run 1.5
+state
+run 6.5
 state
 store
 quit
@@ -46,7 +49,7 @@ TEST(FirstBuilding, ChoppedMoneyBuildsTheWasherAndItStandsAfterARelaunch) {
   const auto save = scenario::freshSave("first-building");
   const auto r = scenario::play(kChopAndBuild, save);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  ASSERT_EQ(r.lines.size(), 15u);
+  ASSERT_EQ(r.lines.size(), 17u);
   const json before = json::parse(r.lines[9]);
   const int money = before["wallets"]["Money"];
   ASSERT_GE(money, 150) << "three trees pay for the washer";
@@ -57,13 +60,22 @@ TEST(FirstBuilding, ChoppedMoneyBuildsTheWasherAndItStandsAfterARelaunch) {
   EXPECT_EQ(washer["price"], json({{"Money", 150}, {"Ore", 0}}));
   EXPECT_EQ(washer["finished"], false);
 
-  const json after = json::parse(r.lines[12]);
+  // Mid-payment: what left the wallet is either in the air or held by the site.
+  const json paying = json::parse(r.lines[12]);
+  const json part = site(paying, "Builder_Stiralka");
+  const int inAir = paying["inflight"]["Money"];
+  EXPECT_GT(inAir, 0) << r.lines[12];
+  EXPECT_EQ(paying["wallets"]["Money"].get<int>() + inAir + 150 - std::max(0, part["remaining"]["Money"].get<int>()),
+            money);
+  EXPECT_LT(part["check"]["Money"].get<int>(), part["remaining"]["Money"].get<int>());
+
+  const json after = json::parse(r.lines[14]);
   const json built = site(after, "Builder_Stiralka");
-  EXPECT_EQ(built["finished"], true) << r.lines[12];
+  EXPECT_EQ(built["finished"], true) << r.lines[14];
   EXPECT_LE(built["remaining"]["Money"].get<int>(), 0);
   EXPECT_EQ(after["inflight"], json({{"Money", 0}, {"Ore", 0}, {"Bitcoin", 0}, {"Efir", 0}}));
   EXPECT_EQ(after["wallets"]["Money"], money - 150);
-  const json keys = json::parse(r.lines[13])["keys"];
+  const json keys = json::parse(r.lines[15])["keys"];
   EXPECT_EQ(keys["Prefs_Build_Unlock_0"]["value"], 1);
   EXPECT_LE(keys["BuildOpenCount_Dollar_0"]["value"].get<int>(), 0);
   EXPECT_EQ(keys["BuildInFlight_Dollar_0"]["value"], 0);
