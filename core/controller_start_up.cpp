@@ -87,10 +87,10 @@ void GameController::onApplicationPause(bool) { store().save(); }
 
 void GameController::describeStartUp(eng::TypeBuilder<GameController>& t) {
   t.field("LoadingMenu", &GameController::LoadingMenu)
-      .field("Loading", &GameController::Loading)
+      .readOnly("Loading", &GameController::Loading)  // only the end of loading sets it
       .field("LockUnlockButton", &GameController::LockUnlockButton)
       .field("BlockPitki", &GameController::BlockPitki)
-      .field("ObmenBuildBool", &GameController::ObmenBuildBool);
+      .readOnly("ObmenBuildBool", &GameController::ObmenBuildBool);  // only the first exchanger sets it
   t.method("AgreementOn", &GameController::AgreementOn).method("AgreementOff", &GameController::AgreementOff);
 }
 

@@ -25,20 +25,23 @@ struct WalletRow {
   eng::Ref<eng::UiText> GameController::*text;
   eng::Ref<eng::Animator> GameController::*animator;
   WalletNames names;                 // its name, save key (the balance field) and bump routine
-  std::string_view panelField;       // registered names of the panel and the counter animation
+  std::string_view panelField;       // registered names of the panel, its label and the counter animation
+  std::string_view textField;
   std::string_view animatorField;
 };
 
 // Indexed by Currency.
 const std::array<WalletRow, kCurrencyCount> kWallets{{
     {&GameController::MoneyInt, &GameController::MoneyPanel, &GameController::MoneyText,
-     &GameController::MoneyAnimator, kWalletNames[size_t(Currency::Money)], "MoneyPanel", "MoneyAnimator"},
+     &GameController::MoneyAnimator, kWalletNames[size_t(Currency::Money)], "MoneyPanel", "MoneyText",
+     "MoneyAnimator"},
     {&GameController::BitcoinInt, &GameController::BitcoinPanel, &GameController::BitcoinText,
-     &GameController::BitCoinAnimator, kWalletNames[size_t(Currency::Bitcoin)], "BitcoinPanel", "BitCoinAnimator"},
+     &GameController::BitCoinAnimator, kWalletNames[size_t(Currency::Bitcoin)], "BitcoinPanel", "BitcoinText",
+     "BitCoinAnimator"},
     {&GameController::OreInt, &GameController::OrePanel, &GameController::OreText, &GameController::OreAnimator,
-     kWalletNames[size_t(Currency::Ore)], "OrePanel", "OreAnimator"},
+     kWalletNames[size_t(Currency::Ore)], "OrePanel", "OreText", "OreAnimator"},
     {&GameController::EfirInt, &GameController::EfirPanel, &GameController::EfirText,
-     &GameController::EfirAnimator, kWalletNames[size_t(Currency::Efir)], "EfirPanel", "EfirAnimator"},
+     &GameController::EfirAnimator, kWalletNames[size_t(Currency::Efir)], "EfirPanel", "EfirText", "EfirAnimator"},
 }};
 
 const WalletRow& rowOf(Currency c) { return kWallets[size_t(c)]; }
@@ -113,6 +116,8 @@ void GameController::EfirToString() { display(Currency::Efir); }
 void GameController::describeWallets(eng::TypeBuilder<GameController>& t) {
   for (const WalletRow& w : kWallets) t.field(std::string(w.names.key), w.value);
   for (const WalletRow& w : kWallets) t.field(std::string(w.panelField), w.panel);
+  // The labels are found under the panels at start-up.
+  for (const WalletRow& w : kWallets) t.field(std::string(w.textField), w.text);
   for (const WalletRow& w : kWallets) t.field(std::string(w.animatorField), w.animator);
   t.method("MoneyPlus", &GameController::MoneyPlus)
       .method("BitcoinPlus", &GameController::BitcoinPlus)
