@@ -7,6 +7,10 @@
 #include "construction/builder_sc.h"
 #include "construction/construction_effects.h"
 #include "core/game_controller.h"
+#include "core/sequence_line.h"
+#include "platform/services/event_lines.h"
+#include "platform/services/haptics.h"
+#include "platform/services/log.h"
 #include "player/player_controller.h"
 #include "tests/scenarios/main_scene.h"
 
@@ -42,6 +46,48 @@ TEST(EffectSites, EverySiteOfTheTableAndWhatItsEffectSwitches) {
   ASSERT_TRUE(gc.PC);
   EXPECT_TRUE(gc.PC->HouseTransform);
   EXPECT_TRUE(gc.PC->BridgeTransform);
+}
+
+// Every building finished in the save: the start restores them silently and the world
+// stands as their effects leave it.
+TEST(EffectSites, ASaveWithEverythingBuiltRestoresSilently) {
+  eng::Log log;
+  eng::LogCapture logged(log);
+  eng::RecordingHaptics haptics;
+  app::SessionOptions o;
+  o.scenePath = app::defaultScenePath();
+  o.saveMode = app::SaveMode::Memory;
+  o.log = &log;
+  o.haptics = &haptics;
+  o.logToStandardError = false;
+  o.storeValues = {{std::string(game::keys::ConsentAccept), int32_t(1)}};
+  constexpr int kSites = 15;
+  for (int k = 0; k < kSites; ++k) o.storeValues.push_back({game::keys::indexed(game::keys::PrefsBuildUnlock, k), int32_t(1)});
+  auto opened = app::GameSession::open(o);
+  ASSERT_TRUE(opened) << opened.error();
+  auto& session = **opened;
+  session.loop().runFixedFrames(90, 60);
+  game::GameController& gc = *game::findGameController(session.scene());
+  ASSERT_EQ(gc.BuilderSC_Box.size(), size_t(kSites));
+  EXPECT_TRUE(gc.Loading);
+  EXPECT_TRUE(haptics.pulses().empty());
+  for (const auto& e : logged.entries()) {
+    EXPECT_FALSE(e.message.starts_with(eng::kAnalyticsLinePrefix)) << e.message;
+    EXPECT_FALSE(e.message.starts_with(game::kSequenceLinePrefix)) << e.message;
+  }
+  for (bool game::GameController::*flag : {&game::GameController::ObmenBuildBool, &game::GameController::StiralkaBuild,
+                                           &game::GameController::BitcoinFarmBuild, &game::GameController::OreBuild,
+                                           &game::GameController::EfirFarmBuild, &game::GameController::Most_2,
+                                           &game::GameController::Most_3})
+    EXPECT_TRUE(gc.*flag);
+  EXPECT_FALSE(gc.House_1->activeSelf());
+  EXPECT_TRUE(gc.House_2->activeSelf());
+  EXPECT_TRUE(gc.OrePanel->activeSelf());
+  EXPECT_TRUE(gc.EfirPanel->activeSelf());
+  EXPECT_TRUE(gc.LockUnlockButton[16]->activeSelf());
+  for (auto& block : gc.BlockPitki) EXPECT_TRUE(block->activeSelf()) << "no tile is open";
+  EXPECT_TRUE(gc.routineRunning("RewordTimerIE"));
+  EXPECT_FALSE(gc.UI_Blocker->activeSelf());
 }
 
 }  // namespace
