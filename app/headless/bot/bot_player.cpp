@@ -24,7 +24,9 @@ constexpr double kChopLinger = 1.5;     // after reaching a node: the swing and 
 constexpr double kNodeReach = 3.5;      // metres from a node's centre that its trunk is in reach
 constexpr double kPadReach = 0.6;       // metres from a pay zone's centre
 constexpr long long kExchangeChunk = 200;  // money worth a walk to the exchanger
-constexpr int kMaxStandSeconds = 120;   // the longest the bot stays on one machine or pad
+constexpr int kMaxStandSeconds = 120;
+// Levels have no top: a few a stage keep the coins going to the buildings.
+constexpr int kUpgradesPerStage = 4;   // the longest the bot stays on one machine or pad
 
 bool affordable(const Amounts& price, const Amounts& wallets) {
   for (size_t i = 0; i < kWalletCount; ++i)
@@ -106,6 +108,7 @@ void BotPlayer::noteProgress(const WorldView& v) {
   for (std::string& stage : stages) {
     timeline_.add({v.t, std::move(stage), v.wallets}, log_);
     unavailable_.clear();  // a new building may have opened upgrade rows
+    boughtThisStage_ = 0;
     if (onMilestone) onMilestone(timeline_.milestones().back());
   }
   if (v.t >= nextSample_) {
@@ -282,7 +285,7 @@ bool BotPlayer::payAffordable(const WorldView& v) {
 }
 
 const UpgradeRow* BotPlayer::wantedUpgrade(const WorldView& v) const {
-  if (v.house.empty()) return nullptr;
+  if (v.house.empty() || boughtThisStage_ >= kUpgradesPerStage) return nullptr;
   const Purchase* g = goal(v);
   // Upgrades come second to building: one is worth buying while it costs at most half
   // of what the next building still needs.
@@ -308,7 +311,10 @@ bool BotPlayer::buyUpgrades(const WorldView& v) {
   for (int bought = 0; bought < 20; ++bought) {
     const UpgradeRow* want = wantedUpgrade(now);
     if (!want || !want->affordable) break;
-    if (!ask("press \"" + want->button + "\"")["clicked"].boolean()) unavailable_.insert(want->index);
+    if (ask("press \"" + want->button + "\"")["clicked"].boolean())
+      ++boughtThisStage_;
+    else
+      unavailable_.insert(want->index);
     ask("frames 1");
     now = look();
   }

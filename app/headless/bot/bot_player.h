@@ -76,7 +76,8 @@ class BotPlayer {
   std::vector<std::string> stagesHeard_;         // stage reports not yet matched to a site
   std::map<std::string, double> blockedUntil_;   // targets a walk could not reach
   bool watching_ = false;                        // looks record milestones once play began
-  std::set<long long> unavailable_;              // upgrade rows whose button did not take a tap
+  std::set<long long> unavailable_;
+  int boughtThisStage_ = 0;                      // upgrade levels bought since the last milestone              // upgrade rows whose button did not take a tap
 };
 
 }  // namespace bot
