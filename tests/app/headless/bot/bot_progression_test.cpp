@@ -117,7 +117,8 @@ TEST(BotProgression, TheBotFinishesTheStatueInTimeReportingEveryStageOnceAndEach
     ASSERT_EQ(lines.size(), 5u) << s.stage;
     const json after = lasting(json::parse(lines[2]));
     EXPECT_EQ(after, s.before) << s.stage << ": " << json::diff(s.before, after).dump();
-    for (const auto& e : json::parse(lines[3])["events"]) {
+    const json events = json::parse(lines[3]);  // kept: the loop runs over a part of it
+    for (const auto& e : events["events"]) {
       const std::string kind = e["kind"];
       EXPECT_TRUE(kind != "haptic" && kind != "analytics" && kind != "sequence") << s.stage << ": " << e.dump();
     }
