@@ -9,8 +9,8 @@ namespace {
 
 // A new player pays for the first exchanger (and waits out the camera's visit to the house
 // that its finish brings), steps off toward the nearest tree and back on with the money the
-// walks brought (the tree then behind, out of reach of the hit-box), then buys the magnet's
-// next level in the house.
+// walks brought (the tree then behind, out of reach of the hit-box), then builds the house
+// (its menu opens only once the house stands) and buys the magnet's next level there.
 const char* kExchangeAndBuy = R"S(frames 1
 press Canvas/LoadingScreen/Consent/Accept
 run 1.2
@@ -25,6 +25,9 @@ frames 2
 state
 run 3
 state
+call GameController MoneyPlus 1500
+walk-to LaterSites/Builder_House/Pad 30 1
+run 12
 walk-to World/House/Doormat 30 1
 frames 2
 press Canvas/HouseMenu/Window/Rows/Upgrade1/Controls/Buy
@@ -51,7 +54,7 @@ TEST(ExchangeAndUpgrade, MoneyBecomesBitcoinTwoForOneAndABoughtLevelSurvivesARel
   const auto save = scenario::freshSave("exchange-upgrade");
   const auto r = scenario::play(kExchangeAndBuy, save);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  ASSERT_EQ(r.lines.size(), 19u);
+  ASSERT_EQ(r.lines.size(), 22u);
 
   const std::string& before = r.lines[8];
   ASSERT_TRUE(has(before, R"("exchange":null)")) << before;
@@ -68,8 +71,8 @@ TEST(ExchangeAndUpgrade, MoneyBecomesBitcoinTwoForOneAndABoughtLevelSurvivesARel
   EXPECT_EQ(number(after, "Money"), money - 2 * bitcoinFor(money)) << after;
   EXPECT_TRUE(has(after, R"("exchange":null)")) << after;
 
-  EXPECT_TRUE(has(r.lines[16], R"("clicked":true)")) << r.lines[16];
-  const std::string& bought = r.lines[17];
+  EXPECT_TRUE(has(r.lines[19], R"("clicked":true)")) << r.lines[19];
+  const std::string& bought = r.lines[20];
   const long long left = bitcoin + bitcoinFor(money) - 15;
   EXPECT_EQ(number(bought, "Bitcoin"), left) << bought;
   EXPECT_TRUE(has(bought, R"({"index":1,"name":"Money Magnet","level":2,"cost":35,"value":1.5,)")) << bought;
