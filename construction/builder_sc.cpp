@@ -176,11 +176,14 @@ void BuilderSC::BuildingFinish() {
 eng::Routine BuilderSC::FinishIE() {
   co_await eng::WaitSeconds(kFinishCleanUp);
   // The building keeps the pose its animation reached; the site takes no further part.
-  // The behaviour itself is switched off rather than removed, so that the registry and
-  // the tools still read what the site was (its price, its counts, that it is finished).
+  // The hub keeps what it was, so that tools can still read its price and counts.
   if (_Animator) scene().destroy(_Animator.get());
   if (BC) scene().destroy(BC.get());
-  setEnabled(false);
+  if (GC)
+    GC->FinishedSites.push_back({object().ref(), index, BuildType, Public_BuildCost_Dollar, Public_BuildCost_Ore,
+                                 BuildCount_Dollar, BuildCount_Ore, BuildCount_Dollar_Proverka,
+                                 BuildCount_Ore_Proverka, Unlock});
+  scene().destroy(this);
 }
 
 void BuilderSC::PriceTextToString() {

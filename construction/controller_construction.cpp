@@ -49,6 +49,12 @@ void GameController::startConstruction() {
     if (site) site->LoadingVoid();
 }
 
+const FinishedSite* GameController::finishedSite(int32_t index) const {
+  for (const FinishedSite& f : FinishedSites)
+    if (f.index == index) return &f;
+  return nullptr;
+}
+
 void GameController::BuildVoidDollar(int32_t index) {
   chargePaymentStep(*this, registryAt(BuilderSC_Box, index), Currency::Money);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "construction/finished_site.h"
 #include "core/wallet.h"
 #include "platform/anim/animator.h"
 #include "platform/scene/behaviour.h"
@@ -74,6 +75,9 @@ class GameController : public eng::Behaviour {
   void PlitkaVoid_B(int32_t index);
   void PlitkaVoid_E(int32_t index);
   void PlitkaOpen();  // a tile opened (restored ones too)
+  // Sites whose behaviour removed itself after finishing, by registry index.
+  std::vector<FinishedSite> FinishedSites;
+  const FinishedSite* finishedSite(int32_t index) const;
   int32_t plitkaCount() const { return PlitkaCount; }
 
   // --- wallets ---

@@ -7,6 +7,8 @@
 
 #include "app/protocol/json_writer.h"
 #include "app/protocol/object_path.h"
+#include "construction/builder_sc.h"
+#include "core/game_controller.h"
 #include "platform/content/field_json.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -61,15 +63,40 @@ const eng::Component* referenced(const eng::Component& c, std::string_view field
   return ref ? ref->get() : nullptr;
 }
 
+// A finished site whose behaviour has gone: what the hub kept of it.
+void finishedSite(JsonWriter& w, const game::FinishedSite& f) {
+  const eng::GameObject* o = f.object.get();
+  w.beginObject().key("path");
+  if (o)
+    w.value(protocolPathOf(*o)).key("name").value(o->name());
+  else
+    w.null().key("name").null();
+  w.key("index").value(int64_t(f.index)).key("kind").value(int64_t(f.kind));
+  auto two = [&](std::string_view key, int32_t money, int32_t ore) {
+    w.key(key).beginObject().key("Money").value(int64_t(money)).key("Ore").value(int64_t(ore)).endObject();
+  };
+  two("price", f.priceDollar, f.priceOre);
+  two("remaining", f.remainingDollar, f.remainingOre);
+  two("check", f.checkDollar, f.checkOre);
+  w.key("unlocked").value(f.unlocked).key("finished").value(true).key("payable").value(false);
+  w.endObject();
+}
+
 }  // namespace
 
 std::optional<std::string> sitesSection(eng::Scene& scene) {
-  auto box = registry(scene, "BuilderSC_Box");
-  if (!box || box->empty()) return std::nullopt;
+  eng::GameObject* hubObject = scene.findWithTag("GameController");
+  const auto* hub = hubObject ? hubObject->getComponent<game::GameController>() : nullptr;
+  if (!hub || hub->BuilderSC_Box.empty()) return std::nullopt;
   static constexpr std::array<std::string_view, 2> kNames{"Money", "Ore"};
   JsonWriter w;
   w.beginArray();
-  for (const eng::Component* s : *box) {
+  for (size_t i = 0; i < hub->BuilderSC_Box.size(); ++i) {
+    const game::BuilderSC* s = hub->BuilderSC_Box[i].get();
+    if (!s) {
+      if (const game::FinishedSite* f = hub->finishedSite(int32_t(i))) finishedSite(w, *f);
+      continue;
+    }
     w.beginObject().key("path").value(protocolPathOf(s->object())).key("name").value(s->object().name());
     w.key("index").raw(fieldOr(*s, "index", "0")).key("kind").raw(fieldOr(*s, "BuildType", "0"));
     pair(w, "price", *s, kNames, {"Public_BuildCost_Dollar", "Public_BuildCost_Ore"});

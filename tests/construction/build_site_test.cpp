@@ -211,8 +211,13 @@ TEST_F(BuildSiteTest, FinishingInPlayPulsesOnceAndUnlocksItsListsThenGoesInert) 
   EXPECT_TRUE(s.Building_Object->activeSelf());
   EXPECT_FALSE(s.MeshPloshadka_Object->activeSelf());
   eng::GameObject& o = s.object();
+  const int32_t index = s.index;
   seconds(1.1);
-  EXPECT_FALSE(o.getComponent<BuilderSC>()->enabled()) << "the site is inert a second later";
+  EXPECT_EQ(o.getComponent<BuilderSC>(), nullptr) << "the site removes itself a second later";
+  const FinishedSite* kept = gc().finishedSite(index);
+  ASSERT_NE(kept, nullptr) << "the hub keeps what the site was";
+  EXPECT_EQ(kept->object.get(), &o);
+  EXPECT_LE(kept->remainingDollar, 0);
   EXPECT_EQ(o.getComponent<eng::BoxCollider>(), nullptr);
   EXPECT_EQ(o.child(1)->getComponent<eng::Animator>(), nullptr);
 }
@@ -239,8 +244,8 @@ TEST_F(BuildSiteTest, AHalfPaidSiteKeepsItsRemainingPriceAndAFinishedOneRestores
   eng::GameObject& finished = *scene->find("Builder_Second");
   EXPECT_TRUE(finished.child(1)->activeSelf());
   EXPECT_FALSE(finished.child(0)->activeSelf());
-  EXPECT_FALSE(site("Builder_Second").enabled()) << "restored finished, then inert after a second";
-  EXPECT_TRUE(site("Builder_Second").FinishBool);
+  EXPECT_EQ(finished.getComponent<BuilderSC>(), nullptr) << "restored finished, then gone after a second";
+  ASSERT_EQ(gc().FinishedSites.size(), 1u);
   EXPECT_EQ(pulses(HapticKind::Success), 0) << "restoring is silent";
 }
 
