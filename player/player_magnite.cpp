@@ -59,8 +59,16 @@ void PlayerMagnite::Magnet_Level_Void(float Magnet_Level_New) {
 void PlayerMagnite::frame() {
   if (!CameraTransform) return;
   const eng::Vec3 eye = CameraTransform->position();
-  for (auto* panel : {&ScorePanel, &ScorePanelB, &ScorePanelO, &ScorePanelE})
-    if (*panel) (*panel)->lookAt(eye);
+  const std::array<const eng::ObjectRef*, 4> panels = {&ScorePanel, &ScorePanelB, &ScorePanelO, &ScorePanelE};
+  for (size_t i = 0; i < panels.size(); ++i) {
+    eng::GameObject* panel = panels[i]->get();
+    if (!panel) continue;
+    Facing& last = facing_[i];
+    // Turning dirties the panel's whole subtree: skip it while nothing that aims it moved.
+    if (last.panel == *panels[i] && last.eye == eye && last.transformVersion == panel->transformVersion()) continue;
+    panel->lookAt(eye);
+    last = {*panels[i], eye, panel->transformVersion()};
+  }
 }
 
 void PlayerMagnite::onTriggerEnter(eng::Collider& other) {

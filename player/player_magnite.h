@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "platform/anim/animator.h"
@@ -46,6 +47,15 @@ class PlayerMagnite : public eng::Behaviour {
   void showPiece(const eng::Ref<eng::Animator>& popup, const eng::Ref<eng::TextLabel3D>& label, int32_t amount);
   void showPayout(const eng::Ref<eng::Animator>& popup, const eng::Ref<eng::TextLabel3D>& label, int32_t amount);
   void restartReset();
+
+  // Where each score panel was last turned to: a panel whose placement (its own or an
+  // ancestor's) and whose eye are unchanged already faces it.
+  struct Facing {
+    eng::ObjectRef panel;
+    eng::Vec3 eye{0};
+    uint64_t transformVersion = 0;
+  };
+  std::array<Facing, 4> facing_;
 };
 
 }  // namespace game

@@ -64,6 +64,39 @@ TEST(Magnet, ALoneBigMoneyPieceReadsPlusSevenWithTheShortLayout) {
   }
 }
 
+TEST(Magnet, ScorePanelsTurnAgainWhenTheCameraOrTheWorkerMoves) {
+  PlayerScene s;
+  s.play();
+  auto allFaceTheCamera = [&](const char* after) {
+    SCOPED_TRACE(after);
+    for (const auto& p : s.popups) {
+      const Vec3 toCamera = glm::normalize(s.rig->position() - p.panel->position());
+      EXPECT_NEAR(glm::dot(p.panel->forward(), toCamera), 1, 1e-4f);
+    }
+  };
+  s.rig->setPosition({0, 8, -10});
+  s.steps(1);
+  allFaceTheCamera("the camera moved");
+  Vec3 was;
+  int still = 0;  // steps the camera has not moved
+  for (int i = 0; i < 2000 && still < 3; ++i) {
+    was = s.rig->position();
+    s.steps(1);
+    still = s.rig->position() == was ? still + 1 : 0;
+  }
+  ASSERT_EQ(still, 3);
+  allFaceTheCamera("the camera came to rest");
+  s.popups[PlayerScene::Money].panel->setLocalRotation(glm::angleAxis(2.0f, Vec3(1, 0, 0)));
+  s.steps(1);
+  allFaceTheCamera("a panel was turned away");
+  s.at("Player").setRotation(glm::angleAxis(1.2f, Vec3(0, 1, 0)));
+  s.steps(1);
+  allFaceTheCamera("the worker turned");
+  s.at("Player").setPosition(s.at("Player").position() + Vec3(4, 0, 3));
+  s.steps(1);
+  allFaceTheCamera("the worker moved");
+}
+
 TEST(Magnet, ArrivalsInQuickSuccessionAddUpInOneTotal) {
   struct Case {
     const char* name;

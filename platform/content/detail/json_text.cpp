@@ -24,9 +24,12 @@ class KeyWatch {
       case json::parse_event_t::key:
         if (!frames_.empty()) {
           Frame& f = frames_.back();
-          f.lastKey = parsed.is_string() ? parsed.get<std::string>() : std::string();
+          if (parsed.is_string())
+            f.lastKey = parsed.get_ref<const std::string&>();
+          else
+            f.lastKey.clear();
           if (!f.keys.insert(f.lastKey).second)
-            errors_.add(f.path, "the key \"" + f.lastKey + "\" is given twice");
+            errors_.add(pathTo(frames_.size() - 1), "the key \"" + f.lastKey + "\" is given twice");
         }
         break;
       case json::parse_event_t::object_end:
@@ -49,22 +52,26 @@ class KeyWatch {
     size_t index = 0;
     std::string lastKey;
     std::set<std::string> keys;
-    std::string path;
   };
 
-  void open(bool array) {
+  // The JSON path of the container opened at `depth`, spelled out only for an error:
+  // building it for every container would cost more than the parse.
+  std::string pathTo(size_t depth) const {
     std::string path;
-    if (!frames_.empty()) {
-      const Frame& parent = frames_.back();
-      path = parent.array ? pointerJoin(parent.path, parent.index) : pointerJoin(parent.path, parent.lastKey);
+    for (size_t i = 0; i < depth; ++i) {
+      const Frame& f = frames_[i];
+      path = f.array ? pointerJoin(path, f.index) : pointerJoin(path, f.lastKey);
     }
+    return path;
+  }
+
+  void open(bool array) {
     if (int(frames_.size()) >= kMaxJsonDepth && !tooDeep_) {
       tooDeep_ = true;
-      errors_.add(path, "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+      errors_.add(pathTo(frames_.size()), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     }
     Frame f;
     f.array = array;
-    f.path = std::move(path);
     frames_.push_back(std::move(f));
   }
 
