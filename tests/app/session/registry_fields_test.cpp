@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/scene_loader.h"
 #include "tests/support/game_registry.h"
 
 namespace {
@@ -397,6 +398,34 @@ TEST(RegistryFieldNames, NoTypeRegistersANameTwice) {
       seen.push_back(f->name);
     }
   }
+}
+
+// A scene file may configure what is settable, but never private state: each private
+// field given in a file is refused at its own place.
+TEST(RegistryFieldNames, SceneFilesCannotSetPrivateState) {
+  for (const TypeRow& row : typeTable()) {
+    const eng::TypeInfo* info = testsupport::gameRegistry().find(row.type);
+    ASSERT_NE(info, nullptr) << row.type;
+    for (const FieldRow& f : row.fields) {
+      if (f.access != Access::Private) continue;
+      const eng::FieldInfo* field = info->field(f.name);
+      ASSERT_NE(field, nullptr) << row.type << "." << f.name;
+      ASSERT_TRUE(field->kind == eng::FieldKind::Bool || field->kind == eng::FieldKind::Int)
+          << row.type << "." << f.name << ": give this kind a JSON value here";
+      const std::string value = field->kind == eng::FieldKind::Bool ? "true" : "1";
+      const std::string text = std::string(R"({"objects": [{"name": "Holder", "components": [{"type": ")") +
+                               row.type + R"(", "fields": {")" + f.name + R"(": )" + value + "}}]}]}";
+      eng::SceneLoadResult r = eng::checkSceneText(testsupport::gameRegistry(), text, "private.json");
+      ASSERT_FALSE(r) << row.type << "." << f.name << " was set by a scene file";
+      EXPECT_NE(eng::formatErrors(r.error()).find(std::string("/fields/") + f.name + ": read-only"), std::string::npos)
+          << eng::formatErrors(r.error());
+    }
+  }
+  // What the scene configures on the same type still loads.
+  const char* configured = R"({"objects": [{"name": "Hub", "tag": "GameController", "components": [
+      {"type": "GameController", "fields": {"CostZaRaz_D": 5, "Kirka": false}}]}]})";
+  eng::SceneLoadResult r = eng::checkSceneText(testsupport::gameRegistry(), configured, "configured.json");
+  EXPECT_TRUE(r) << (r ? "" : eng::formatErrors(r.error()));
 }
 
 }  // namespace
