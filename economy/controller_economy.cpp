@@ -50,7 +50,7 @@ void GameController::describeEconomy(eng::TypeBuilder<GameController>& t) {
       .field("FermaSC", &GameController::FermaSC)
       .field("OrePassiveSC", &GameController::OrePassiveSC)
       .field("EfirSC", &GameController::EfirSC)
-      .field("Upgrades", &GameController::Upgrades);
+      .records("Upgrades", &GameController::Upgrades);
   t.method("UpgradeButtonVoid", &GameController::UpgradeButtonVoid)
       .method("CostProverka", &GameController::CostProverka);
   // The setters, as the rows reach them.

@@ -1,5 +1,6 @@
 #include "platform/content/field_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -72,14 +73,46 @@ std::string text(const json& j) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The components whose fields are being written, outermost first: a record that points
+// back at one of them reads as a plain reference, so cycles end.
+using OpenRecords = std::vector<const Component*>;
+
+json fieldsJson(const Component& c, ObjectNamer nameOf, OpenRecords& open);
+
+// A reference, or an array of them, to records: each target is written with its fields.
+json recordsJson(const FieldValue& v, ObjectNamer nameOf, OpenRecords& open) {
+  if (auto* arr = v.as<FieldArray>()) {
+    json a = json::array();
+    for (auto& e : *arr) a.push_back(recordsJson(e, nameOf, open));
+    return a;
+  }
+  json j = toJson(v, nameOf);
+  const auto* ref = v.as<ComponentRef>();
+  const Component* record = ref ? ref->get() : nullptr;
+  if (!record || std::find(open.begin(), open.end(), record) != open.end()) return j;
+  open.push_back(record);
+  j["fields"] = fieldsJson(*record, nameOf, open);
+  open.pop_back();
+  return j;
+}
+
+json fieldJson(const Component& c, const FieldInfo& f, ObjectNamer nameOf, OpenRecords& open) {
+  return f.inlineRecords ? recordsJson(f.get(c), nameOf, open) : toJson(f.get(c), nameOf);
+}
+
+json fieldsJson(const Component& c, ObjectNamer nameOf, OpenRecords& open) {
+  json fields = json::object();
+  if (c.type())
+    for (const FieldInfo* f : c.type()->allFields()) fields[f->name] = fieldJson(c, *f, nameOf, open);
+  return fields;
+}
+
 json componentJson(const Component& c, ObjectNamer nameOf) {
   json j;
   j["type"] = c.type() ? c.type()->name : std::string("unregistered");
   j["enabled"] = c.enabled();
-  json fields = json::object();
-  if (c.type())
-    for (const FieldInfo* f : c.type()->allFields()) fields[f->name] = toJson(f->get(c), nameOf);
-  j["fields"] = std::move(fields);
+  OpenRecords open{&c};
+  j["fields"] = fieldsJson(c, nameOf, open);
   return j;
 }
 
@@ -102,7 +135,8 @@ std::optional<std::string> fieldToJson(const Component& component, std::string_v
   if (!component.type()) return std::nullopt;
   const FieldInfo* f = component.type()->field(field);
   if (!f) return std::nullopt;
-  return text(toJson(f->get(component), nameOf));
+  OpenRecords open{&component};
+  return text(fieldJson(component, *f, nameOf, open));
 }
 
 std::string componentToJson(const Component& component, ObjectNamer nameOf) {

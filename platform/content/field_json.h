@@ -21,6 +21,9 @@ using ObjectNamer = std::string (*)(const GameObject& object);
 // scene-file forms where they exist (vectors and colours as arrays, rotations as
 // {"quaternion": [x, y, z, w]}); a reference to a live object reads as {"object": "Root/Child"},
 // to a component as {"object": "Root/Child", "type": "TypeName"}, an empty one as null.
+// A field registered as records (TypeBuilder::records) adds each live target's own fields:
+// {"object", "type", "fields": {...}} (a record pointing back at one being written stays a
+// plain reference). A bare value knows no field, so fieldValueToJson writes references only.
 std::string fieldValueToJson(const FieldValue& value, ObjectNamer nameOf = objectPath);
 
 // The named registered field of `component` (its own or its bases'); nullopt when the

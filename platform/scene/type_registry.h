@@ -144,6 +144,9 @@ struct FieldInfo {
   std::function<FieldValue(const Component&)> get;
   std::function<bool(Component&, const FieldValue&, std::string& error)> set;
   bool readOnly = false;  // read by tools, never set (clones start it from its default)
+  // The referenced components are records this component owns (kept on other objects for
+  // their UI): tools write each one inline with its fields. Files still hold references.
+  bool inlineRecords = false;
 };
 
 // A method that buttons, animation events and the headless runner may call by name.
@@ -226,6 +229,15 @@ class TypeBuilder {
     return *this;
   }
 
+  // A component reference, or an array of them, whose targets are records this type owns.
+  template <class F>
+  TypeBuilder& records(std::string name, F T::*member) {
+    static_assert(holdsComponentRefs<F>(), "records are component references");
+    field(std::move(name), member);
+    info_.fields.back().inlineRecords = true;
+    return *this;
+  }
+
   TypeBuilder& method(std::string name, void (T::*fn)()) {
     info_.methods.push_back({std::move(name), MethodArg::None,
                              [fn](Component& c, const FieldValue&) { (static_cast<T&>(c).*fn)(); }});
@@ -242,6 +254,13 @@ class TypeBuilder {
   }
 
  private:
+  template <class F>
+  static constexpr bool holdsComponentRefs() {
+    using Traits = FieldTraits<F>;
+    if constexpr (Traits::kind == FieldKind::Array) return Traits::elementKind == FieldKind::Component;
+    return Traits::kind == FieldKind::Component;
+  }
+
   template <class A, class Fn>
   TypeBuilder& method1(std::string name, MethodArg kind, Fn fn) {
     info_.methods.push_back({std::move(name), kind, [fn](Component& c, const FieldValue& v) {

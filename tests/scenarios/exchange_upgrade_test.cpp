@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "scenario.h"
 
 using scenario::has;
@@ -84,8 +86,15 @@ TEST(ExchangeAndUpgrade, MoneyBecomesBitcoinTwoForOneAndABoughtLevelSurvivesARel
   EXPECT_EQ(number(state, "Bitcoin"), left) << state;
   EXPECT_TRUE(has(state, R"({"index":1,"name":"Money Magnet","level":2,"cost":35,"value":1.5,)")) << state;
   EXPECT_EQ(again.lines[3], R"({"radius":30.5})");
-  EXPECT_TRUE(has(again.lines[4], R"({"object":"Canvas/HouseMenu/Window/Rows/Upgrade1","type":"Upgrade_Box_Class"})"))
-      << again.lines[4];
+  // The controller's Upgrades hold each row with its fields.
+  const auto rows = nlohmann::json::parse(again.lines[4])["Upgrades"];
+  ASSERT_TRUE(rows.is_array() && rows.size() > 1) << again.lines[4];
+  EXPECT_EQ(rows[1]["object"], "Canvas/HouseMenu/Window/Rows/Upgrade1");
+  EXPECT_EQ(rows[1]["type"], "Upgrade_Box_Class");
+  EXPECT_EQ(rows[1]["fields"]["Name"], "Money Magnet");
+  EXPECT_EQ(rows[1]["fields"]["Level"], 2);
+  EXPECT_EQ(rows[1]["fields"]["Cost"], 35);
+  EXPECT_EQ(rows[1]["fields"]["Value"], 1.5);
   EXPECT_EQ(again.lines[5], R"({"Level":2})");
   const std::string& keys = again.lines[6];
   EXPECT_TRUE(has(keys, R"("Upgrade_Level_1":{"type":"int","value":2})")) << keys;

@@ -65,3 +65,70 @@ TEST(FieldJson, ComponentsForTools) {
   scene.flushDestroys();
   EXPECT_EQ(fieldValueToJson(FieldValue(ComponentRef())), "null");
 }
+
+namespace {
+
+// A ledger that owns its rows, each a record on its own object (as menu rows sit on
+// their UI), linked onward to another row.
+class LedgerRow : public eng::Behaviour {
+ public:
+  int32_t Level = 0;
+  eng::Ref<LedgerRow> Next;
+  static void describe(eng::TypeBuilder<LedgerRow>& t) {
+    t.field("Level", &LedgerRow::Level).records("Next", &LedgerRow::Next);
+  }
+};
+
+class Ledger : public eng::Behaviour {
+ public:
+  std::vector<eng::Ref<LedgerRow>> Rows;
+  std::vector<eng::Ref<LedgerRow>> Seen;  // plain references to the same rows
+  static void describe(eng::TypeBuilder<Ledger>& t) {
+    t.records("Rows", &Ledger::Rows).field("Seen", &Ledger::Seen);
+  }
+};
+
+}  // namespace
+
+// Records read inline with their fields, in the plain reference's keys plus "fields";
+// the scene file still names them as references. A row pointing back at one being
+// written stays a plain reference, so a cycle ends.
+TEST(FieldJson, RecordsReadInlineWithTheirFields) {
+  TypeRegistry types;
+  registerEngineTypes(types);
+  types.add<LedgerRow>("LedgerRow");
+  types.add<Ledger>("Ledger");
+  ASSERT_TRUE(types.of<Ledger>()->field("Rows")->inlineRecords);
+  EXPECT_FALSE(types.of<Ledger>()->field("Seen")->inlineRecords);
+
+  Scene scene(types);
+  SceneLoadResult r = loadSceneText(scene, R"({"objects": [
+    {"id": "hub", "name": "Hub", "components": [{"type": "Ledger", "fields": {
+      "Rows": [{"ref": "a"}, null, {"ref": "b"}], "Seen": [{"ref": "a"}]}}]},
+    {"id": "a", "name": "A", "components": [{"type": "LedgerRow", "fields": {"Level": 2, "Next": {"ref": "b"}}}]},
+    {"id": "b", "name": "B", "components": [{"type": "LedgerRow", "fields": {"Level": 5, "Next": {"ref": "a"}}}]}
+  ]})",
+                                    "ledger.json");
+  ASSERT_TRUE(r) << formatErrors(r.error());
+  const auto* ledger = scene.find("Hub")->getComponent<Ledger>();
+  ASSERT_EQ(ledger->Rows.size(), 3u);
+
+  const std::string a = R"({"fields":{"Level":2,"Next":{"fields":{"Level":5,"Next":{"object":"A","type":"LedgerRow"}},)"
+                        R"("object":"B","type":"LedgerRow"}},"object":"A","type":"LedgerRow"})";
+  const std::string b = R"({"fields":{"Level":5,"Next":{"fields":{"Level":2,"Next":{"object":"B","type":"LedgerRow"}},)"
+                        R"("object":"A","type":"LedgerRow"}},"object":"B","type":"LedgerRow"})";
+  EXPECT_EQ(fieldToJson(*ledger, "Rows"), "[" + a + ",null," + b + "]");
+  EXPECT_EQ(fieldToJson(*ledger, "Seen"), R"([{"object":"A","type":"LedgerRow"}])");
+  EXPECT_EQ(componentToJson(*ledger),
+            R"({"enabled":true,"fields":{"Rows":[)" + a + ",null," + b +
+                R"(],"Seen":[{"object":"A","type":"LedgerRow"}]},"type":"Ledger"})");
+  // Read from the row's side, the row is the one being written: its onward chain ends at itself.
+  EXPECT_EQ(fieldToJson(*scene.find("A")->getComponent<LedgerRow>(), "Next"),
+            R"({"fields":{"Level":5,"Next":{"object":"A","type":"LedgerRow"}},"object":"B","type":"LedgerRow"})");
+
+  // A destroyed row reads as null, as any reference does.
+  scene.destroy(scene.find("B"));
+  scene.flushDestroys();
+  EXPECT_EQ(fieldToJson(*ledger, "Rows"),
+            R"([{"fields":{"Level":2,"Next":null},"object":"A","type":"LedgerRow"},null,null])");
+}
