@@ -66,7 +66,8 @@ TEST(ExchangeAndUpgrade, MoneyBecomesBitcoinTwoForOneAndABoughtLevelSurvivesARel
 
   // The first tick comes on arrival, and the running exchange shows its series.
   const std::string& running = r.lines[11];
-  EXPECT_TRUE(has(running, R"("exchange":{"kind":1,"koef":1,"tickDelay":0.15)")) << running;
+  // Its delay has quickened by the ticks since the worker crossed into the trigger.
+  EXPECT_TRUE(has(running, R"("exchange":{"kind":1,"koef":1,"tickDelay":0.1)")) << running;
 
   const std::string& after = r.lines[13];
   EXPECT_EQ(number(after, "Bitcoin"), bitcoin + bitcoinFor(money)) << after;
