@@ -1,6 +1,7 @@
 // The main scene carries a site for every construction effect, and what each one switches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -46,6 +47,25 @@ TEST(EffectSites, EverySiteOfTheTableAndWhatItsEffectSwitches) {
   ASSERT_TRUE(gc.PC);
   EXPECT_TRUE(gc.PC->HouseTransform);
   EXPECT_TRUE(gc.PC->BridgeTransform);
+}
+
+// Every site shows what it still costs: a site that takes both currencies has both labels,
+// far enough apart on its pad that the two texts never overlap.
+TEST(EffectSites, EverySiteShowsEachOfItsPrices) {
+  MainScene game;
+  ASSERT_TRUE(game);
+  game::GameController& gc = *game::findGameController(game.scene());
+  for (auto& site : gc.BuilderSC_Box) {
+    ASSERT_TRUE(site);
+    const std::string name(site->object().name());
+    ASSERT_TRUE(site->BuildPriceText_Dollar) << name;
+    if (site->BuildType != 2) continue;
+    ASSERT_TRUE(site->BuildPriceText_Ore) << name << " takes Ore too but has no label for it";
+    const float apart = std::abs(site->BuildPriceText_Dollar->object().position().z -
+                                 site->BuildPriceText_Ore->object().position().z);
+    const float height = site->BuildPriceText_Dollar->size * site->BuildPriceText_Dollar->object().lossyScale().y;
+    EXPECT_GT(apart, height) << name << ": the two price labels overlap";
+  }
 }
 
 // Every building finished in the save: the start restores them silently and the world
