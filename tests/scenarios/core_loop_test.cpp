@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "core/save_keys.h"
+#include "platform/services/log.h"
+#include "platform/store/sqlite_store.h"
 #include "scenario.h"
 
 using scenario::has;
@@ -12,6 +15,8 @@ namespace {
 
 // 20 pieces of 1 and 5 of 7 on every tree and every stone of the scene.
 constexpr long long kNodeValue = 20 * 1 + 5 * 7;
+constexpr int kFirstBridgeSite = 7;  // Builder_Most_1's place among the sites
+constexpr int kTiles = 3;
 
 const char* kChopAndCollect = R"S(frames 1
 press Canvas/LoadingScreen/Consent/Accept
@@ -20,18 +25,36 @@ walk-to "ResourceNodes/TreeSpot (1)" 20 6
 run 6
 state
 store
+walk-to World/Strait/LandingSouth 20 1
+walk-to World/Strait/LandingNorth 20 1
+state
 walk-to "ResourceNodes/StoneSpot (1)" 30 6
 run 6
 state
 store
 )S";
 
+// The stones stand beyond the strait: a save with the tiles open and the first bridge built,
+// as a player has it by then, lets the worker over.
+std::filesystem::path saveWithTheFirstBridge(const std::string& name) {
+  const auto path = scenario::freshSave(name);
+  eng::Log log;
+  auto store = eng::SqliteStore::open(path, log);
+  EXPECT_TRUE(store) << store.error();
+  if (store) {
+    (*store)->setInt(game::keys::indexed(game::keys::PrefsBuildUnlock, kFirstBridgeSite), 1);
+    for (int tile = 0; tile < kTiles; ++tile) (*store)->setInt(game::keys::indexed(game::keys::PrefsPlitkaUnlock, tile), 1);
+    (*store)->save();
+  }
+  return path;
+}
+
 }  // namespace
 
 TEST(CoreLoop, ChoppingATreeAndAStoneCreditsExactlyThePiecesAndSavesThem) {
-  const auto r = scenario::play(kChopAndCollect, scenario::freshSave("core-loop"));
+  const auto r = scenario::play(kChopAndCollect, saveWithTheFirstBridge("core-loop"));
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  ASSERT_EQ(r.lines.size(), 12u);  // one answer a command, and the end of input answers as quit
+  ASSERT_EQ(r.lines.size(), 15u);  // one answer a command, and the end of input answers as quit
   EXPECT_TRUE(has(r.lines[1], "\"clicked\":true"));
   EXPECT_TRUE(has(r.lines[3], "\"arrived\":true")) << r.lines[3];
 
@@ -43,18 +66,23 @@ TEST(CoreLoop, ChoppingATreeAndAStoneCreditsExactlyThePiecesAndSavesThem) {
   EXPECT_TRUE(has(r.lines[6], "\"MoneyInt\":{\"type\":\"int\",\"value\":" + std::to_string(money) + "}"))
       << r.lines[6];
 
-  // After the stone: diamonds the same way; the money stays.
+  // Over the bridge (trees on the way may add money) to the stone: diamonds the same way,
+  // and the money stays.
   EXPECT_TRUE(has(r.lines[7], "\"arrived\":true")) << r.lines[7];
-  const long long ore = number(r.lines[9], "Ore");
+  EXPECT_TRUE(has(r.lines[8], "\"arrived\":true")) << r.lines[8];
+  EXPECT_EQ(number(r.lines[9], "Ore"), 0) << r.lines[9];
+  const long long moneyBeforeTheStone = number(r.lines[9], "Money");
+  EXPECT_TRUE(has(r.lines[10], "\"arrived\":true")) << r.lines[10];
+  const long long ore = number(r.lines[12], "Ore");
   EXPECT_GE(ore, kNodeValue);
-  EXPECT_EQ(ore % kNodeValue, 0) << r.lines[9];
-  EXPECT_EQ(number(r.lines[9], "Money"), money);
-  EXPECT_TRUE(has(r.lines[10], "\"OreInt\":{\"type\":\"int\",\"value\":" + std::to_string(ore) + "}")) << r.lines[10];
+  EXPECT_EQ(ore % kNodeValue, 0) << r.lines[12];
+  EXPECT_EQ(number(r.lines[12], "Money"), moneyBeforeTheStone);
+  EXPECT_TRUE(has(r.lines[13], "\"OreInt\":{\"type\":\"int\",\"value\":" + std::to_string(ore) + "}")) << r.lines[13];
 }
 
 TEST(CoreLoop, TheSameSeedAndScriptGiveTheSameRun) {
-  const auto a = scenario::play(kChopAndCollect, scenario::freshSave("same-a"));
-  const auto b = scenario::play(kChopAndCollect, scenario::freshSave("same-b"));
+  const auto a = scenario::play(kChopAndCollect, saveWithTheFirstBridge("same-a"));
+  const auto b = scenario::play(kChopAndCollect, saveWithTheFirstBridge("same-b"));
   EXPECT_EQ(a.lines, b.lines);
 }
 

@@ -1,8 +1,10 @@
 #include "app/headless/bot/bot_player.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 #include "app/protocol/protocol.h"
@@ -15,6 +17,10 @@ namespace {
 constexpr const char* kConsentAccept = "Canvas/LoadingScreen/Consent/Accept";
 constexpr const char* kOfferWatch = "Canvas/AdsPredlPanel/Window/Watch";
 constexpr const char* kOfferClose = "Canvas/AdsPredlPanel/Window/Close";
+// The strait between the start island and the stone island: one way over, the first bridge.
+constexpr const char* kStraitBridge = "Builder_Most_1";
+constexpr const char* kLandingSouth = "World/Strait/LandingSouth";
+constexpr const char* kLandingNorth = "World/Strait/LandingNorth";
 
 constexpr double kStartSeconds = 30;    // game time to get past consent and loading
 constexpr double kSampleEvery = 10;     // seconds between the CSV's wallet samples
@@ -152,17 +158,58 @@ bool BotPlayer::blocked(const std::string& path, double now) const {
   return it != blockedUntil_.end() && now < it->second;
 }
 
+std::optional<Point> BotPlayer::positionOf(const std::string& path) {
+  const JsonValue target = ask("get \"" + path + "\"");
+  const auto& p = target["position"].items();
+  if (p.size() < 3) return std::nullopt;
+  return Point{p[0].number(), p[2].number()};
+}
+
+bool BotPlayer::landingsKnown() {
+  if (!landings_) {
+    const std::optional<Point> south = positionOf(kLandingSouth), north = positionOf(kLandingNorth);
+    landings_ = south && north ? std::optional(std::array{*south, *north}) : std::nullopt;
+  }
+  return landings_.has_value();
+}
+
+bool BotPlayer::southOfStrait(Point p) const {
+  return distance(p, (*landings_)[0]) < distance(p, (*landings_)[1]);
+}
+
+bool BotPlayer::overTheStrait(const WorldView& v, Point at) {
+  if (!v.site(kStraitBridge) || !landingsKnown()) return false;
+  return southOfStrait(v.player) != southOfStrait(at);
+}
+
+bool BotPlayer::reachable(const WorldView& v, Point at) {
+  const Purchase* bridge = v.site(kStraitBridge);
+  return !bridge || bridge->done || !overTheStrait(v, at);
+}
+
+void BotPlayer::crossStraitFor(const std::string& path) {
+  const WorldView v = look();
+  const Purchase* bridge = v.site(kStraitBridge);
+  if (!bridge || !bridge->done) return;
+  const std::optional<Point> target = positionOf(path);
+  if (!target || !overTheStrait(v, *target)) return;
+  // Onto the near landing, straight over the bridge to the far one, then on as before.
+  const bool fromSouth = southOfStrait(v.player);
+  for (const char* landing : fromSouth ? std::array{kLandingSouth, kLandingNorth} : std::array{kLandingNorth, kLandingSouth})
+    ask(std::string("walk-to \"") + landing + "\" 20 1");
+}
+
 bool BotPlayer::walkTo(const std::string& path, double seconds, double radius) {
+  crossStraitFor(path);
   const std::string walk = "walk-to \"" + path + "\" " + std::to_string(seconds) + " " + std::to_string(radius);
   JsonValue r = ask(walk);
   // Stalled against something on the straight way: step aside, to one side and then the
   // other, and try again, as a player steers round a building.
   for (int detour = 0; detour < 4 && r.has("distance") && !r["arrived"].boolean(); ++detour) {
     const WorldView v = look();
-    const JsonValue target = ask("get \"" + path + "\"");
-    const auto& p = target["position"].items();
-    if (p.size() < 3) break;
-    const double dx = p[0].number() - v.player.x, dz = p[2].number() - v.player.z;
+    const std::optional<Point> p = positionOf(path);
+    if (!p) break;
+    const double dx = p->x - v.player.x, dz = p->z - v.player.z;
     const double len = std::max(1e-6, std::hypot(dx, dz));
     const double side = detour % 2 == 0 ? 1 : -1;
     // Back off a little and go sideways, then head on again.
@@ -384,7 +431,7 @@ void BotPlayer::chop(const WorldView& v) {
   const Node* best = nullptr;
   int bestRank = 0;
   for (const Node& n : v.nodes) {
-    if (n.progress >= 25 || blocked(n.path, v.t)) continue;
+    if (n.progress >= 25 || blocked(n.path, v.t) || !reachable(v, n.at)) continue;
     const int rank = n.stone == stonesFirst ? 0 : 1;
     if (!best || rank < bestRank || (rank == bestRank && distance(n.at, v.player) < distance(best->at, v.player))) {
       best = &n;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -56,6 +57,15 @@ class BotPlayer {
   void chop(const WorldView& v);
 
   bool walkTo(const std::string& path, double seconds, double radius);
+  // A walk to the other shore of the strait goes over the first bridge once it stands.
+  void crossStraitFor(const std::string& path);
+  // The strait's shores, told apart by the nearer of its two landings (south: the start island).
+  bool landingsKnown();
+  bool southOfStrait(Point p) const;
+  bool overTheStrait(const WorldView& v, Point at);
+  // A player does not walk at what stands over the water before the bridge is built.
+  bool reachable(const WorldView& v, Point at);
+  std::optional<Point> positionOf(const std::string& path);
   void pay(const Purchase& p);
   void standOn(const std::string& path, const std::function<bool(const WorldView&)>& done, double seconds);
   std::string payZoneOf(const Purchase& p) const;
@@ -72,6 +82,7 @@ class BotPlayer {
   Timeline timeline_;
   double startT_ = 0;
   double nextSample_ = 0;
+  std::optional<std::array<Point, 2>> landings_;  // south, north; read once
   std::map<std::string, bool> doneBefore_;       // site path: finished when last seen
   std::vector<std::string> stagesHeard_;         // stage reports not yet matched to a site
   std::map<std::string, double> blockedUntil_;   // targets a walk could not reach
