@@ -184,8 +184,8 @@ void PhysicsWorldImpl::placeOwnObject(ColliderRecord& r, bool shapeChanged) {
 
   const bool mover = r.role == ColliderRole::Mover;
   const bool wasInWorld = r.bullet && r.bullet->getBroadphaseHandle();
+  std::unique_ptr<btCollisionShape> oldShape;
   if (rebuild) {
-    if (wasInWorld) world_.removeCollisionObject(r.bullet.get());
     if (!r.bullet) {
       r.bullet = std::make_unique<btCollisionObject>();
       r.bullet->setUserIndex(int(BulletOwner::Collider));
@@ -194,8 +194,10 @@ void PhysicsWorldImpl::placeOwnObject(ColliderRecord& r, bool shapeChanged) {
       r.bullet->setFriction(0.6f);
       r.bullet->setRestitution(0.0f);
     }
+    oldShape = std::move(r.shape);  // the pairs' contact state may still point at it
     r.shape = makeShape(s);
     r.bullet->setCollisionShape(r.shape.get());
+    if (wasInWorld) forgetContacts(*r.bullet);
   }
   const btTransform t = toBt(r.pose.centre, s.upright ? identityQuat() : rotation);
   r.bullet->setWorldTransform(t);
@@ -209,6 +211,12 @@ void PhysicsWorldImpl::placeOwnObject(ColliderRecord& r, bool shapeChanged) {
   }
   if (wasInWorld) wakeBodiesIn(oldBounds);
   wakeBodiesIn(r.bounds);
+}
+
+void PhysicsWorldImpl::forgetContacts(btCollisionObject& object) {
+  // Leaving the world and coming back would do the same, but Bullet finds a body to remove
+  // by a linear search; the pairs stay and get new contact state for the new shape.
+  broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), &dispatcher_);
 }
 
 void PhysicsWorldImpl::wakeBodiesIn(const Aabb& box) {
@@ -251,23 +259,24 @@ void PhysicsWorldImpl::syncBody(BodyRecord& b) {
     for (ColliderRecord* s : b.solids) ++s->poseVersion;
     b.body->activate(true);
   }
-  updateWorldMembership(b, rebuilt || modeChanged);
-  if (moved && b.inWorld) world_.updateSingleAabb(b.body.get());
+  updateWorldMembership(b, modeChanged);
+  if (b.inWorld && (moved || rebuilt)) world_.updateSingleAabb(b.body.get());
   b.seenOn = true;
   b.seenChanges = rb.changes_;
 }
 
 void PhysicsWorldImpl::rebuildBodyShape(BodyRecord& b) {
   b.shapeDirty = false;
-  if (b.inWorld) {
-    world_.removeRigidBody(b.body.get());
-    b.inWorld = false;
-  }
+  // The old shapes outlive the swap: the pairs' contact state may still point at them.
+  std::vector<std::unique_ptr<btCollisionShape>> old = std::move(b.retired);
+  b.retired.clear();
   for (ColliderRecord* s : b.solids) {
     s->scaled = s->component->scaledShape(b.scale);
+    if (s->shape) old.push_back(std::move(s->shape));
     s->shape = makeShape(s->scaled);
     ++s->poseVersion;
   }
+  std::unique_ptr<btCompoundShape> oldCompound = std::move(b.compound);
   std::unique_ptr<btCompoundShape> compound;
   if (b.solids.empty()) {
     b.body->setCollisionShape(&emptyShape_);
@@ -284,7 +293,10 @@ void PhysicsWorldImpl::rebuildBodyShape(BodyRecord& b) {
     b.body->setCollisionShape(compound.get());
   }
   b.compound = std::move(compound);
-  b.retired.clear();
+  if (b.inWorld) {
+    forgetContacts(*b.body);  // before the old shapes go; a body left with none leaves the world later
+    b.body->activate(true);
+  }
 
   // Inertia of the box around every solid collider of the object, switched on or not, so
   // that a piece spins the same before and after its collider comes on. Per unit mass.

@@ -166,6 +166,7 @@ class PhysicsWorldImpl {
   void applyMassAndMode(BodyRecord& b);
   void updateWorldMembership(BodyRecord& b, bool forceReadd);
   void wakeBodiesIn(const Aabb& box);
+  void forgetContacts(btCollisionObject& object);
   BodyRecord* bodyOn(GameObject& object) const;
   const WorldShape& poseOf(ColliderRecord& r);
 
