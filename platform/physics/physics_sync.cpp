@@ -293,8 +293,10 @@ void PhysicsWorldImpl::rebuildBodyShape(BodyRecord& b) {
     b.body->setCollisionShape(compound.get());
   }
   b.compound = std::move(compound);
-  if (b.inWorld) {
-    forgetContacts(*b.body);  // before the old shapes go; a body left with none leaves the world later
+  if (b.inWorld && b.solids.empty()) {
+    leaveWorld(b);  // touches nothing now; before the old shapes go
+  } else if (b.inWorld) {
+    forgetContacts(*b.body);  // before the old shapes go
     b.body->activate(true);
   }
 
@@ -335,12 +337,10 @@ void PhysicsWorldImpl::applyMassAndMode(BodyRecord& b) {
 void PhysicsWorldImpl::updateWorldMembership(BodyRecord& b, bool forceReadd) {
   const bool want = !b.solids.empty();
   const bool kinematic = b.component->kinematic_;
-  if (b.inWorld && (!want || forceReadd)) {
-    btVector3 lo, hi;
-    b.body->getAabb(lo, hi);
+  if (b.inWorld && !want) leaveWorld(b);
+  if (b.inWorld && forceReadd) {
     world_.removeRigidBody(b.body.get());
     b.inWorld = false;
-    if (!want) wakeBodiesIn({toVec3(lo), toVec3(hi)});  // what rested on it falls
   }
   if (want && !b.inWorld) {
     world_.addRigidBody(b.body.get(), kinematic ? kGroupKinematic : kGroupDynamic,
@@ -349,6 +349,14 @@ void PhysicsWorldImpl::updateWorldMembership(BodyRecord& b, bool forceReadd) {
     b.kinematicInWorld = kinematic;
     b.body->activate(true);
   }
+}
+
+void PhysicsWorldImpl::leaveWorld(BodyRecord& b) {
+  btVector3 lo, hi;
+  b.body->getAabb(lo, hi);
+  world_.removeRigidBody(b.body.get());
+  b.inWorld = false;
+  wakeBodiesIn({toVec3(lo), toVec3(hi)});  // what rested on it falls
 }
 
 const WorldShape& PhysicsWorldImpl::poseOf(ColliderRecord& r) {

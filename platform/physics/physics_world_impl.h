@@ -167,6 +167,7 @@ class PhysicsWorldImpl {
   void updateWorldMembership(BodyRecord& b, bool forceReadd);
   void wakeBodiesIn(const Aabb& box);
   void forgetContacts(btCollisionObject& object);
+  void leaveWorld(BodyRecord& b);
   BodyRecord* bodyOn(GameObject& object) const;
   const WorldShape& poseOf(ColliderRecord& r);
 

@@ -270,6 +270,38 @@ TEST(RigidBodySleep, ABodyAtRestSleepsAfterTheWorldsSleepDelay) {
   }
 }
 
+// Shapes that change while bodies touch: the body stays in the world, so its contacts must
+// follow the new shape (box to compound and back) and what rests on a resized static rises.
+TEST_F(RigidBodyTest, ShapesChangedWhileTouchingKeepTheirContacts) {
+  ground();
+  GameObject* crate = object("Crate", Vec3(0, 0.5f, 0));
+  body(crate);
+  BoxCollider* crateBox = box(crate, Vec3(1));
+  GameObject* plinth = object("Plinth", Vec3(5, 0.25f, 0));
+  BoxCollider* plinthBox = box(plinth, Vec3(2, 0.5f, 2));
+  GameObject* top = object("Top", Vec3(5, 1.0f, 0));
+  body(top);
+  box(top, Vec3(1));
+  step(100);
+  ASSERT_NEAR(crate->position().y, 0.5f, 0.03f);
+  ASSERT_NEAR(top->position().y, 1.0f, 0.03f);
+
+  crateBox->setSize(Vec3(2));  // grows into the ground: pushed up
+  plinthBox->setSize(Vec3(2, 1.5f, 2));  // reaches up into the box on it: the box rises
+  step(150);
+  EXPECT_NEAR(crate->position().y, 1.0f, 0.05f);
+  EXPECT_NEAR(top->position().y, 1.5f, 0.05f);
+
+  crateBox->setCenter(Vec3(0, 0.5f, 0));  // one offset child: a compound now
+  step(150);
+  EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+  crateBox->setCenter(Vec3(0));
+  crateBox->setSize(Vec3(1));
+  step(150);
+  EXPECT_NEAR(crate->position().y, 0.5f, 0.05f);
+  EXPECT_EQ(world().lastStepStats().bodiesColliding, 2);
+}
+
 TEST_F(RigidBodyTest, WhatRestsOnAColliderFallsWhenItIsSwitchedOff) {
   GameObject* shelf = object("Shelf", Vec3(0, 2, 0));
   BoxCollider* shelfBox = box(shelf, Vec3(4, 0.5f, 4));
