@@ -36,18 +36,20 @@ store
 
 // The stones stand beyond the strait: a save with the tiles open and the first bridge built,
 // as a player has it by then, lets the worker over.
-std::filesystem::path saveWithTheFirstBridge(const std::string& name) {
+std::filesystem::path saveWithTheTiles(const std::string& name, bool firstBridge) {
   const auto path = scenario::freshSave(name);
   eng::Log log;
   auto store = eng::SqliteStore::open(path, log);
   EXPECT_TRUE(store) << store.error();
   if (store) {
-    (*store)->setInt(game::keys::indexed(game::keys::PrefsBuildUnlock, kFirstBridgeSite), 1);
+    if (firstBridge) (*store)->setInt(game::keys::indexed(game::keys::PrefsBuildUnlock, kFirstBridgeSite), 1);
     for (int tile = 0; tile < kTiles; ++tile) (*store)->setInt(game::keys::indexed(game::keys::PrefsPlitkaUnlock, tile), 1);
     (*store)->save();
   }
   return path;
 }
+
+std::filesystem::path saveWithTheFirstBridge(const std::string& name) { return saveWithTheTiles(name, true); }
 
 }  // namespace
 
@@ -78,6 +80,27 @@ TEST(CoreLoop, ChoppingATreeAndAStoneCreditsExactlyThePiecesAndSavesThem) {
   EXPECT_EQ(ore % kNodeValue, 0) << r.lines[12];
   EXPECT_EQ(number(r.lines[12], "Money"), moneyBeforeTheStone);
   EXPECT_TRUE(has(r.lines[13], "\"OreInt\":{\"type\":\"int\",\"value\":" + std::to_string(ore) + "}")) << r.lines[13];
+}
+
+TEST(CoreLoop, TheStraitToTheStonesOpensOnlyWithTheFirstBridge) {
+  const char* kCross = R"S(frames 1
+press Canvas/LoadingScreen/Consent/Accept
+run 1.2
+walk-to "ResourceNodes/TreeSpot (1)" 20 6
+walk-to World/Strait/LandingSouth 20 1
+walk-to World/Strait/LandingNorth 20 1
+state
+)S";
+  for (const bool built : {false, true}) {
+    const auto r = scenario::play(kCross, saveWithTheTiles(built ? "strait-open" : "strait-shut", built));
+    ASSERT_EQ(r.lines.size(), 8u) << r.errors;
+    EXPECT_TRUE(has(r.lines[4], "\"arrived\":true")) << r.lines[4];
+    EXPECT_EQ(has(r.lines[5], "\"arrived\":true"), built) << r.lines[5];
+    // Shut, the worker stands on the near shore, the water's gate in front of it.
+    const nlohmann::json state = nlohmann::json::parse(r.lines[6]);
+    const double z = state["player"]["position"][2];
+    EXPECT_EQ(z > 46, built) << r.lines[6];
+  }
 }
 
 TEST(CoreLoop, TheSameSeedAndScriptGiveTheSameRun) {
