@@ -47,6 +47,7 @@ bool FamilyFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphasePro
 PhysicsWorldImpl::PhysicsWorldImpl(Scene& scene)
     : scene_(scene),
       dispatcher_(&config_),
+      broadphase_(&pairCache_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   // Gravity, damping and forces are ours (applied to velocities before each step), so that
   // bodies in and out of the collision world move by the same rule.

@@ -9,6 +9,7 @@
 
 #include "platform/physics/character_mover.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/pair_cache.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/world_shape.h"
@@ -189,6 +190,7 @@ class PhysicsWorldImpl {
   Scene& scene_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
+  PartneredPairCache pairCache_;  // outlives the broadphase that points at it
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   FamilyFilter familyFilter_;  // outlives the world that points at it
