@@ -38,11 +38,7 @@ struct GameRun {
 };
 
 GameRun runGame(int nodeCount) {
-  app::SessionOptions options;
-  options.scenePath = app::defaultScenePath();
-  options.saveMode = app::SaveMode::Memory;
-  options.storeValues.push_back({"ConsentAccept", eng::StoreValue(int32_t(1))});
-  options.logToStandardError = false;
+  app::SessionOptions options = app::quietMainSceneInMemory();
   auto opened = app::GameSession::open(options);
   if (!opened) {
     std::fprintf(stderr, "cannot open the main scene: %s\n", opened.error().c_str());

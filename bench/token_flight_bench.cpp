@@ -25,11 +25,7 @@ constexpr int kSteps = 50;  // one second of flight
 constexpr eng::Ticks kStepTicks = 20'000'000;
 
 std::unique_ptr<app::GameSession> openMainScene() {
-  app::SessionOptions options;
-  options.scenePath = app::defaultScenePath();
-  options.saveMode = app::SaveMode::Memory;
-  options.storeValues.push_back({"ConsentAccept", eng::StoreValue(int32_t(1))});
-  options.logToStandardError = false;
+  app::SessionOptions options = app::quietMainSceneInMemory();
   auto opened = app::GameSession::open(options);
   if (!opened) {
     std::fprintf(stderr, "cannot open the main scene: %s\n", opened.error().c_str());

@@ -7,6 +7,7 @@
 
 #include "app/protocol/json_writer.h"
 #include "app/protocol/object_path.h"
+#include "app/protocol/scene_reading.h"
 #include "construction/builder_sc.h"
 #include "core/game_controller.h"
 #include "platform/content/field_json.h"
@@ -18,17 +19,9 @@ namespace protocol {
 
 namespace {
 
-const eng::Component* hubOf(eng::Scene& scene) {
-  eng::GameObject* o = scene.findWithTag("GameController");
-  if (!o) return nullptr;
-  for (auto& c : o->components())
-    if (c->type() && c->type()->isA("GameController")) return c.get();
-  return nullptr;
-}
-
 // The live components of one of the hub's registries, in registry order.
 std::optional<std::vector<const eng::Component*>> registry(eng::Scene& scene, std::string_view field) {
-  const eng::Component* hub = hubOf(scene);
+  const eng::Component* hub = hubComponent(scene);
   const eng::FieldInfo* f = hub && hub->type() ? hub->type()->field(field) : nullptr;
   if (!f) return std::nullopt;
   const eng::FieldValue v = f->get(*hub);
@@ -85,8 +78,7 @@ void finishedSite(JsonWriter& w, const game::FinishedSite& f) {
 }  // namespace
 
 std::optional<std::string> sitesSection(eng::Scene& scene) {
-  eng::GameObject* hubObject = scene.findWithTag("GameController");
-  const auto* hub = hubObject ? hubObject->getComponent<game::GameController>() : nullptr;
+  const game::GameController* hub = game::findGameController(scene);
   if (!hub || hub->BuilderSC_Box.empty()) return std::nullopt;
   static constexpr std::array<std::string_view, 2> kNames{"Money", "Ore"};
   JsonWriter w;
@@ -140,7 +132,7 @@ std::optional<std::string> tilesSection(eng::Scene& scene) {
 }
 
 std::optional<std::string> tilesOpenSection(eng::Scene& scene) {
-  const eng::Component* hub = hubOf(scene);
+  const eng::Component* hub = hubComponent(scene);
   auto box = registry(scene, "PlitkaController_Box");
   if (!hub || !box || box->empty()) return std::nullopt;
   return eng::fieldToJson(*hub, "PlitkaCount");
@@ -153,20 +145,16 @@ bool flag(const eng::Component& c, std::string_view name) { return fieldOr(c, na
 // What the tokens in the air took from each wallet (their steps less the refunds).
 std::optional<std::string> inflightSection(eng::Scene& scene) {
   // Only in a scene with a token spawner.
-  const eng::Component* hub = hubOf(scene);
+  const eng::Component* hub = hubComponent(scene);
   const eng::FieldInfo* spawner = hub ? hub->type()->field("VisSC") : nullptr;
   if (!spawner) return std::nullopt;
   const eng::FieldValue v = spawner->get(*hub);
   const auto* ref = v.as<eng::ComponentRef>();
   if (!ref || !ref->get()) return std::nullopt;
   std::array<long long, 4> sum{};  // Money, Ore, Bitcoin, Efir
-  scene.forEachObject([&](eng::GameObject& o) {
-    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
-    for (auto& c : o.components()) {
-      if (!c->type() || !c->type()->isA("VisualBuidlPhfysic")) continue;
-      const size_t slot = flag(*c, "Build") ? (flag(*c, "Almaz") ? 1 : 0) : (flag(*c, "Efir") ? 3 : 2);
-      sum[slot] += std::stoll(fieldOr(*c, "Taken", "0"));
-    }
+  forEachComponentOf(scene, "VisualBuidlPhfysic", Reach::Active, [&](eng::GameObject&, const eng::Component& c) {
+    const size_t slot = flag(c, "Build") ? (flag(c, "Almaz") ? 1 : 0) : (flag(c, "Efir") ? 3 : 2);
+    sum[slot] += std::stoll(fieldOr(c, "Taken", "0"));
   });
   JsonWriter w;
   w.beginObject();

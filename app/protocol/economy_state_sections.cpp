@@ -5,6 +5,7 @@
 
 #include "app/protocol/json_writer.h"
 #include "app/protocol/object_path.h"
+#include "app/protocol/scene_reading.h"
 #include "platform/content/field_json.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -14,32 +15,14 @@ namespace protocol {
 
 namespace {
 
-const eng::Component* hub(eng::Scene& scene) {
-  eng::GameObject* o = scene.findWithTag("GameController");
-  if (!o) return nullptr;
-  for (auto& c : o->components())
-    if (c->type() && c->type()->isA("GameController")) return c.get();
-  return nullptr;
-}
-
 // The registered field as JSON, or null when the type lacks it.
 std::string fieldOr(const eng::Component& c, std::string_view field) {
   return eng::fieldToJson(c, field).value_or("null");
 }
 
-// The registered field's raw value, when the type has it.
-std::optional<eng::FieldValue> rawField(const eng::Component& c, std::string_view field) {
-  const eng::FieldInfo* info = c.type() ? c.type()->field(field) : nullptr;
-  if (!info) return std::nullopt;
-  return info->get(c);
-}
-
 bool hasExchanger(eng::Scene& scene) {
   bool any = false;
-  scene.forEachObject([&](eng::GameObject& o) {
-    for (auto& c : o.components())
-      if (c->type() && c->type()->isA("ObmenStation")) any = true;
-  });
+  forEachComponentOf(scene, "ObmenStation", Reach::AlsoInactive, [&](eng::GameObject&, const eng::Component&) { any = true; });
   return any;
 }
 
@@ -49,23 +32,20 @@ std::optional<std::string> producersSection(eng::Scene& scene) {
   JsonWriter w;
   w.beginArray();
   bool any = false;
-  scene.forEachObject([&](eng::GameObject& o) {
-    if (o.pendingDestroy()) return;
-    for (auto& c : o.components()) {
-      if (!c->type() || !c->type()->isA("MoneyPassiveController")) continue;
-      any = true;
-      w.beginObject().key("path").value(protocolPathOf(o)).key("name").value(o.name());
-      w.key("value").raw(fieldOr(*c, "Value")).key("stock").raw(fieldOr(*c, "Stock"));
-      w.key("speed").raw(fieldOr(*c, "Speed")).endObject();
-    }
-  });
+  forEachComponentOf(scene, "MoneyPassiveController", Reach::AlsoInactive,
+                     [&](eng::GameObject& o, const eng::Component& c) {
+                       any = true;
+                       w.beginObject().key("path").value(protocolPathOf(o)).key("name").value(o.name());
+                       w.key("value").raw(fieldOr(c, "Value")).key("stock").raw(fieldOr(c, "Stock"));
+                       w.key("speed").raw(fieldOr(c, "Speed")).endObject();
+                     });
   w.endArray();
   if (!any) return std::nullopt;
   return w.take();
 }
 
 std::optional<std::string> upgradesSection(eng::Scene& scene) {
-  const eng::Component* controller = hub(scene);
+  const eng::Component* controller = hubComponent(scene);
   if (!controller) return std::nullopt;
   const auto rows = rawField(*controller, "Upgrades");
   const auto* list = rows ? rows->as<eng::FieldArray>() : nullptr;
@@ -101,18 +81,14 @@ std::optional<std::string> exchangersSection(eng::Scene& scene) {
   JsonWriter w;
   w.beginArray();
   bool any = false;
-  scene.forEachObject([&](eng::GameObject& o) {
-    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
-    for (auto& c : o.components()) {
-      if (!c->type() || !c->type()->isA("ObmenStation")) continue;
-      any = true;
-      // Dormant while its building's appear animation still exists.
-      const auto anim = rawField(*c, "Anim");
-      const auto* animRef = anim ? anim->as<eng::ComponentRef>() : nullptr;
-      w.beginObject().key("path").value(protocolPathOf(o));
-      w.key("kind").value(c->type()->isA("ObmenController2") ? "efir" : "bitcoin");
-      w.key("koef").raw(fieldOr(*c, "Koef")).key("working").value(!(animRef && animRef->get())).endObject();
-    }
+  forEachComponentOf(scene, "ObmenStation", Reach::Active, [&](eng::GameObject& o, const eng::Component& c) {
+    any = true;
+    // Dormant while its building's appear animation still exists.
+    const auto anim = rawField(c, "Anim");
+    const auto* animRef = anim ? anim->as<eng::ComponentRef>() : nullptr;
+    w.beginObject().key("path").value(protocolPathOf(o));
+    w.key("kind").value(c.type()->isA("ObmenController2") ? "efir" : "bitcoin");
+    w.key("koef").raw(fieldOr(c, "Koef")).key("working").value(!(animRef && animRef->get())).endObject();
   });
   w.endArray();
   if (!any) return std::nullopt;
@@ -144,7 +120,7 @@ std::optional<std::string> houseSection(eng::Scene& scene) {
 }
 
 std::optional<std::string> exchangeSection(eng::Scene& scene) {
-  const eng::Component* controller = hub(scene);
+  const eng::Component* controller = hubComponent(scene);
   if (!controller || !hasExchanger(scene)) return std::nullopt;
   const auto running = rawField(*controller, "ExchangeRunning");
   const auto* kind = running ? running->as<int32_t>() : nullptr;

@@ -8,6 +8,7 @@
 #include "app/protocol/json_writer.h"
 #include "app/protocol/object_json.h"
 #include "app/protocol/object_path.h"
+#include "app/protocol/scene_reading.h"
 #include "app/protocol/state_sections.h"
 #include "core/wallet.h"
 #include "platform/scene/game_object.h"
@@ -67,38 +68,27 @@ std::optional<std::string> nodes(eng::Scene& scene) {
   JsonWriter w;
   w.beginArray();
   bool any = false;
-  scene.forEachObject([&](eng::GameObject& o) {
-    if (!o.activeInHierarchy() || o.pendingDestroy()) return;
-    for (auto& c : o.components()) {
-      if (!c->type() || !c->type()->isA("TreeSC")) continue;
-      any = true;
-      const eng::Vec3 p = o.position();
-      w.beginObject().key("path").value(protocolPathOf(o));
-      if (auto ore = fieldJson(*c, "Ore")) w.key("kind").value(*ore == "true" ? "stone" : "tree");
-      if (auto progress = fieldJson(*c, "ProgressCount")) w.key("progress").raw(*progress);
-      w.key("position").beginArray().value(p.x).value(p.y).value(p.z).endArray().endObject();
-    }
+  forEachComponentOf(scene, "TreeSC", Reach::Active, [&](eng::GameObject& o, const eng::Component& c) {
+    any = true;
+    const eng::Vec3 p = o.position();
+    w.beginObject().key("path").value(protocolPathOf(o));
+    if (auto ore = fieldJson(c, "Ore")) w.key("kind").value(*ore == "true" ? "stone" : "tree");
+    if (auto progress = fieldJson(c, "ProgressCount")) w.key("progress").raw(*progress);
+    w.key("position").beginArray().value(p.x).value(p.y).value(p.z).endArray().endObject();
   });
   w.endArray();
   if (!any) return std::nullopt;
   return w.take();
 }
 
-// A registered field's value, read through the registry.
-std::optional<eng::FieldValue> fieldOf(const eng::Component& c, std::string_view name) {
-  const eng::FieldInfo* f = c.type() ? c.type()->field(name) : nullptr;
-  if (!f) return std::nullopt;
-  return f->get(c);
-}
-
 bool objectFieldActive(const eng::Component& c, std::string_view name) {
-  auto v = fieldOf(c, name);
+  auto v = rawField(c, name);
   const eng::ObjectRef* ref = v ? v->as<eng::ObjectRef>() : nullptr;
   return ref && *ref && (*ref)->activeInHierarchy();
 }
 
 const eng::Component* componentField(const eng::Component& c, std::string_view name) {
-  auto v = fieldOf(c, name);
+  auto v = rawField(c, name);
   const eng::ComponentRef* ref = v ? v->as<eng::ComponentRef>() : nullptr;
   return ref ? ref->get() : nullptr;
 }
@@ -159,10 +149,10 @@ std::optional<std::string> camera(eng::Scene& scene) {
   const eng::Component* gc = taggedComponent(scene, "GameController", "GameController");
   const eng::Component* pc = gc ? componentField(*gc, "PC") : nullptr;
   // Without a camera rig to move there is nothing to report.
-  auto rig = pc ? fieldOf(*pc, "CameraTransform") : std::nullopt;
+  auto rig = pc ? rawField(*pc, "CameraTransform") : std::nullopt;
   const eng::ObjectRef* rigRef = rig ? rig->as<eng::ObjectRef>() : nullptr;
   if (!rigRef || !*rigRef) return std::nullopt;
-  auto target = fieldOf(*pc, "ActiveTransform");
+  auto target = rawField(*pc, "ActiveTransform");
   const eng::ObjectRef* ref = target ? target->as<eng::ObjectRef>() : nullptr;
   JsonWriter w;
   w.beginObject().key("target");

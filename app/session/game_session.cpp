@@ -53,6 +53,15 @@ std::filesystem::path resolveGameFile(const std::filesystem::path& path) {
   return path;  // the error then names the file as given
 }
 
+SessionOptions quietMainSceneInMemory() {
+  SessionOptions options;
+  options.scenePath = defaultScenePath();
+  options.saveMode = SaveMode::Memory;
+  options.storeValues.push_back({"ConsentAccept", eng::StoreValue(int32_t(1))});
+  options.logToStandardError = false;
+  return options;
+}
+
 GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   std::unique_ptr<GameSession> s(new GameSession());
   if (options.log) s->log_ = options.log;

@@ -63,6 +63,9 @@ std::string adApplicationKeySetting();
 inline constexpr const char* kMainScenePath = "assets/scenes/main.json";
 // That scene in the source tree.
 std::filesystem::path defaultScenePath();
+// The main scene on a save in memory with consent given and no log on standard error:
+// the start of a benchmark or a whole-game test that plays from the end of loading.
+SessionOptions quietMainSceneInMemory();
 
 // A file named on the command line: as given when it exists relative to the working
 // folder (or is absolute), else relative to the source folder the game was built from.

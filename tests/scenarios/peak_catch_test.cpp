@@ -6,11 +6,7 @@
 #include "bench/peak_nodes.h"
 
 TEST(PeakCatch, EveryPieceOfTwoHundredNodesChoppedAtOnceIsCredited) {
-  app::SessionOptions options;
-  options.scenePath = app::defaultScenePath();
-  options.saveMode = app::SaveMode::Memory;
-  options.storeValues.push_back({"ConsentAccept", eng::StoreValue(int32_t(1))});
-  options.logToStandardError = false;
+  app::SessionOptions options = app::quietMainSceneInMemory();
   auto opened = app::GameSession::open(options);
   ASSERT_TRUE(opened) << opened.error();
   app::GameSession& session = **opened;
