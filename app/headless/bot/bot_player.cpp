@@ -196,17 +196,27 @@ void BotPlayer::crossStraitFor(const std::string& path) {
   // Onto the near landing, straight over the bridge to the far one, then on as before.
   const bool fromSouth = southOfStrait(v.player);
   for (const char* landing : fromSouth ? std::array{kLandingSouth, kLandingNorth} : std::array{kLandingNorth, kLandingSouth})
-    ask(std::string("walk-to \"") + landing + "\" 20 1");
+    walkAround(landing, 20, 1);
 }
 
 bool BotPlayer::walkTo(const std::string& path, double seconds, double radius) {
   crossStraitFor(path);
+  const JsonValue r = walkAround(path, seconds, radius);
+  if (r["arrived"].boolean()) return true;
+  blockedUntil_[path] = protocol_.seconds() + kBlockSeconds;
+  if (!r.has("t")) ask("run 0.5");  // the path named nothing: let time pass all the same
+  return false;
+}
+
+JsonValue BotPlayer::walkAround(const std::string& path, double seconds, double radius) {
   const std::string walk = "walk-to \"" + path + "\" " + std::to_string(seconds) + " " + std::to_string(radius);
   JsonValue r = ask(walk);
   // Stalled against something on the straight way: step aside, to one side and then the
   // other, and try again, as a player steers round a building.
   for (int detour = 0; detour < 4 && r.has("distance") && !r["arrived"].boolean(); ++detour) {
     const WorldView v = look();
+    // Brushing the house's doormat on the way opens its menu, which holds the stick.
+    if (v.houseMenuOpen && !v.houseMenu.empty()) ask("press \"" + v.houseMenu + "/Window/Close\"");
     const std::optional<Point> p = positionOf(path);
     if (!p) break;
     const double dx = p->x - v.player.x, dz = p->z - v.player.z;
@@ -218,10 +228,7 @@ bool BotPlayer::walkTo(const std::string& path, double seconds, double radius) {
     ask("stick release");
     r = ask(walk);
   }
-  if (r["arrived"].boolean()) return true;
-  blockedUntil_[path] = protocol_.seconds() + kBlockSeconds;
-  if (!r.has("t")) ask("run 0.5");  // the path named nothing: let time pass all the same
-  return false;
+  return r;
 }
 
 bool BotPlayer::handleOffer(const WorldView& v) {

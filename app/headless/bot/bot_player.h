@@ -57,6 +57,8 @@ class BotPlayer {
   void chop(const WorldView& v);
 
   bool walkTo(const std::string& path, double seconds, double radius);
+  // The stick's straight walk, stepping round what stands in the way: walk-to's last answer.
+  JsonValue walkAround(const std::string& path, double seconds, double radius);
   // A walk to the other shore of the strait goes over the first bridge once it stands.
   void crossStraitFor(const std::string& path);
   // The strait's shores, told apart by the nearer of its two landings (south: the start island).
