@@ -21,9 +21,9 @@ void DamagedSaveNotice::describe(eng::TypeBuilder<DamagedSaveNotice>& t) {
 }
 
 bool noticeDamagedSave(eng::Scene& scene, std::string_view keptAsFileName) {
-  eng::GameObject* hub = scene.findWithTag("GameController");
+  GameController* hub = findGameController(scene);
   if (!hub) return false;
-  hub->addComponent<DamagedSaveNotice>()->keptAs = std::string(keptAsFileName);
+  hub->object().addComponent<DamagedSaveNotice>()->keptAs = std::string(keptAsFileName);
   return true;
 }
 

@@ -12,16 +12,11 @@
 namespace test {
 
 struct EconomyWorld : testsupport::GameWorld {
-  game::GameController* gc = nullptr;
-  eng::GameObject* player = nullptr;
-
   // Where the worker waits, away from every machine.
   static constexpr eng::Vec3 kAway{0, 1, -30};
 
   void build() {
     open(testsupport::fixturePath("economy", "economy_world.json"));
-    gc = &component<game::GameController>("GameController");
-    player = &at("Player");
   }
 
   game::MoneyPassiveController& washer() { return *gc->StiralkaSC; }

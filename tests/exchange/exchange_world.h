@@ -9,15 +9,10 @@
 namespace test {
 
 struct ExchangeWorld : testsupport::GameWorld {
-  game::GameController* gc = nullptr;
-  eng::GameObject* player = nullptr;
-
   static constexpr eng::Vec3 kAway{0, 1, -30};
 
   void build() {
     open(testsupport::fixturePath("exchange", "exchange_world.json"));
-    gc = &component<game::GameController>("GameController");
-    player = &at("Player");
   }
 
   // The worker arrives on the machine, or leaves: its trigger reports at the next physics
