@@ -1,4 +1,5 @@
 #include "ads/offer_amount.h"
+#include "platform/base/saturating.h"
 
 #include <cmath>
 #include <limits>
@@ -12,10 +13,7 @@ int32_t rewardBoxAmount(const OfferInputs& in) {
   a *= 3.0f;
   // A float outside the int range has no truncation; scene values that far out still
   // give a defined amount.
-  if (std::isnan(a)) return 0;
-  if (a >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  if (a <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return int32_t(a);
+  return eng::truncatingToInt32(a);
 }
 
 size_t amountLabelIndex(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/amount_text.h"
+#include "platform/base/saturating.h"
 #include "core/game_controller.h"
 #include "core/save_keys.h"
 #include "core/scene_switch.h"
@@ -76,7 +77,7 @@ void GameController::changeBalance(Currency c, int32_t amount) {
   // A gain past the 32-bit limits stops at the limit: a fortune never turns negative.
   int32_t& balance = this->*rowOf(c).value;
   const int64_t sum = int64_t(balance) + amount;
-  const int64_t held = std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX);
+  const int64_t held = eng::saturatingInt32(sum);
   if (held != sum)
     scene().services().log->warn(std::string(rowOf(c).names.key) + " stops at its limit " + std::to_string(held) +
                                  "; " + std::to_string(sum - held) + " of the change is lost");

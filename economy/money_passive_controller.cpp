@@ -1,4 +1,5 @@
 #include "economy/money_passive_controller.h"
+#include "platform/base/saturating.h"
 
 #include <algorithm>
 #include <array>
@@ -67,7 +68,7 @@ void MoneyPassiveController::SpeedVoid(float speed) { Speed = speed; }
 
 void MoneyPassiveController::StockVoid(float stock) {
   // Truncated toward zero, and held within 32 bits.
-  Stock = stock >= 2147483648.0f ? INT32_MAX : stock <= -2147483648.0f ? INT32_MIN : int32_t(stock);
+  Stock = eng::truncatingToInt32(stock);
   MoneyVisualResetVoid();
   MoneyVisualVoid();
   CountToString();

@@ -1,4 +1,5 @@
 #include "economy/producer_display.h"
+#include "platform/base/saturating.h"
 
 #include <cmath>
 #include <cstdio>
@@ -39,7 +40,7 @@ int32_t pileCount(float value, int32_t stock, int32_t items) {
 
 int32_t wholeAmount(float value) {
   if (!(value > 0)) return 0;
-  return value >= 2147483648.0f ? INT32_MAX : int32_t(value);
+  return eng::truncatingToInt32(value);
 }
 
 }  // namespace game::producer

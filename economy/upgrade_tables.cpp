@@ -1,4 +1,5 @@
 #include "economy/upgrade_tables.h"
+#include "platform/base/saturating.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ const RowKind* rowKind(std::string_view name) {
   return nullptr;
 }
 
-int32_t saturatedSum(int64_t a, int64_t b) { return int32_t(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX)); }
+int32_t saturatedSum(int64_t a, int64_t b) { return eng::saturatingInt32(a + b); }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "exchange/exchange_run.h"
+#include "platform/base/saturating.h"
 
 #include <algorithm>
 #include <string>
@@ -36,8 +37,7 @@ void start(GameController& gc, const ExchangeKind& kind, int32_t koef) {
   gc.ObmenKoef = koef;
   if (kind.payingPulse) {
     // The pulse only starts when the wallet covers the first small tick.
-    const int64_t cost = std::clamp<int64_t>(kSmallTick * koef, INT32_MIN, INT32_MAX);
-    gc.StartVibrIE(int32_t(cost), 0);
+    gc.StartVibrIE(eng::saturatingInt32(int64_t(kSmallTick) * koef), 0);
   }
   gc.startRoutine(std::string(kind.exchangeRoutine), ticks(gc, kind));
 }
