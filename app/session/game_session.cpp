@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 
 #include "app/session/game_registration.h"
@@ -53,6 +54,14 @@ std::filesystem::path resolveGameFile(const std::filesystem::path& path) {
   return path;  // the error then names the file as given
 }
 
+std::string backupTimeText(std::time_t madeAt) {
+  std::tm utc{};
+  gmtime_r(&madeAt, &utc);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%d at %H:%M UTC", &utc);
+  return text;
+}
+
 SessionOptions quietMainSceneInMemory() {
   SessionOptions options;
   options.scenePath = defaultScenePath();
@@ -70,7 +79,8 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   registerAllTypes(s->types_);
   if (options.extraTypes) options.extraTypes(s->types_);
 
-  std::filesystem::path keptAside;  // a damaged save, moved aside for a new game
+  std::filesystem::path keptAside;  // a damaged save, moved aside
+  std::string restoredFrom;         // when the backup put in its place was made
   if (options.saveMode == SaveMode::Memory) {
     auto memory = std::make_unique<eng::MemoryStore>();
     for (const auto& e : options.storeValues) {
@@ -94,9 +104,15 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
     auto opened = eng::SqliteStore::open(*path, *s->log_);
     if (!opened) return eng::fail("save " + path->string() + ": " + opened.error());
     if ((*opened)->recoveredFromDamage()) {
-      s->log_->warn("the save could not be read (" + (*opened)->damageReason() + "); it was kept as " +
-                   (*opened)->keptAsidePath().string() + " and a new game begins");
       keptAside = (*opened)->keptAsidePath();
+      const std::string kept = "the save could not be read (" + (*opened)->damageReason() + "); it was kept as " +
+                               keptAside.string();
+      if (const auto& restored = (*opened)->restoredBackup()) {
+        restoredFrom = backupTimeText(restored->madeAt);
+        s->log_->warn(kept + " and its backup of " + restoredFrom + " was restored");
+      } else {
+        s->log_->warn(kept + " and a new game begins");
+      }
     }
     s->store_ = std::move(*opened);
   }
@@ -135,7 +151,7 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   if (!loaded) return eng::fail("cannot load the scene:\n" + eng::formatErrors(loaded.error()));
   s->sceneName_ = options.scenePath.filename().string();
   // The player hears of a damaged save in the game too, on the first frame.
-  if (!keptAside.empty()) game::noticeDamagedSave(*s->scene_, keptAside.filename().string());
+  if (!keptAside.empty()) game::noticeDamagedSave(*s->scene_, keptAside.filename().string(), restoredFrom);
   s->loop_ = std::make_unique<eng::FrameLoop>(*s->scene_);
   return s;
 }

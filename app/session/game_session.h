@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -58,6 +59,9 @@ StoreValueParse parseStoreValue(std::string_view text);
 // The application key of the ad network as the build and the environment set it:
 // IDLE_GROVE_AD_KEY when set, else the build setting GAME_AD_APPLICATION_KEY.
 std::string adApplicationKeySetting();
+
+// When a restored backup was made, as the player reads it: "2024-01-02 at 03:04 UTC".
+std::string backupTimeText(std::time_t madeAt);
 
 // The scene file played when none is named, as the command line gives it.
 inline constexpr const char* kMainScenePath = "assets/scenes/main.json";

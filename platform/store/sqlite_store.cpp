@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "platform/store/kept_aside.h"
@@ -167,6 +168,14 @@ std::optional<StoreValue> readRow(sqlite3_stmt* row) {
 
 std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
+std::string utcText(std::time_t t) {
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+  return text;
+}
+
 }  // namespace
 
 struct SqliteStoreOpener {
@@ -215,13 +224,46 @@ struct SqliteStoreOpener {
                          std::unique_ptr<SqliteStore>& out) {
     DbPtr db;
     if (auto p = connect(path, options, db)) return p;
-    std::unique_ptr<SqliteStore> store(new SqliteStore(path, log, db.release()));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, log, db.release(), options));
     if (auto p = load(*store)) return p;
     if (auto p = prepare(*store)) return p;
     // A good save: closing folds the WAL back into the file again.
     sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     out = std::move(store);
     return {};
+  }
+
+  // In the place of a damaged save (already kept aside), its backup; nothing when there is
+  // none or it is no good either, in which case it is kept aside in turn.
+  static std::optional<RestoredBackup> openBackup(const fs::path& path, Log& log, const SqliteStoreOptions& options,
+                                                  std::time_t now, std::unique_ptr<SqliteStore>& out) {
+    auto copied = copyBackupInPlace(path);
+    if (!copied) {
+      log.error("cannot restore the backup of " + path.string() + ": " + copied.error());
+      return std::nullopt;
+    }
+    if (!*copied) return std::nullopt;
+    const RestoredBackup restored = **copied;
+    Problem problem = tryOpen(path, log, options, out);
+    if (!problem) {
+      log.warn("save " + path.string() + ": restored from its backup of " + utcText(restored.madeAt) + " (" +
+               std::to_string(out->slots_.size()) + " keys)");
+      return restored;
+    }
+    out.reset();
+    removeRestoredCopy(path);  // our own copy of the backup, which stays as it is
+    const std::string backup = restored.backup.string();
+    if (problem.fileIsFine || isTransient(problem.rc)) {
+      log.error("cannot use the backup " + backup + ": " + problem.message);
+      return std::nullopt;
+    }
+    KeepAsideResult aside = keepAside(restored.backup, now);
+    if (aside)
+      log.error("the backup " + backup + " could not be used either (" + problem.message + "); kept it as " +
+                aside->string());
+    else
+      log.error("the backup " + backup + " could not be used either (" + problem.message + "), and " + aside.error());
+    return std::nullopt;
   }
 };
 
@@ -239,6 +281,8 @@ SqliteStoreResult SqliteStore::open(const fs::path& path, Log& log, const Sqlite
     return fail("the save " + path.string() + " is in use by another running copy of the game");
   if (!existed || problem.fileIsFine || isTransient(problem.rc))
     return fail("cannot use the save " + path.string() + ": " + problem.message);
+  if (!options.repairDamage)
+    return fail("the save " + path.string() + " is damaged (" + problem.message + "); it was left as it is");
 
   std::time_t now = options.wallClock ? options.wallClock() : std::time(nullptr);
   KeepAsideResult aside = keepAside(path, now);
@@ -249,16 +293,27 @@ SqliteStoreResult SqliteStore::open(const fs::path& path, Log& log, const Sqlite
     return fail(message);
   }
   log.error("the save " + path.string() + " could not be used (" + problem.message + "); kept it as " +
-            aside->string() + " and started a new save");
+            aside->string());
 
-  Problem fresh = SqliteStoreOpener::tryOpen(path, log, options, store);
-  if (fresh) return fail("cannot start a new save at " + path.string() + ": " + fresh.message);
+  std::optional<RestoredBackup> restored;
+  if (options.keepBackup) restored = SqliteStoreOpener::openBackup(path, log, options, now, store);
+  if (!store) {
+    Problem fresh = SqliteStoreOpener::tryOpen(path, log, options, store);
+    if (fresh) return fail("cannot start a new save at " + path.string() + ": " + fresh.message);
+    log.info("save " + path.string() + ": started a new save");
+  }
+  store->restoredBackup_ = restored;
   store->keptAsidePath_ = *aside;
   store->damageReason_ = problem.message;
   return store;
 }
 
-SqliteStore::SqliteStore(fs::path path, Log& log, sqlite3* db) : path_(std::move(path)), log_(log), db_(db) {}
+SqliteStore::SqliteStore(fs::path path, Log& log, sqlite3* db, const SqliteStoreOptions& options)
+    : path_(std::move(path)), log_(log), db_(db), options_(options), lastBackup_(steadyNow()) {}
+
+std::chrono::steady_clock::time_point SqliteStore::steadyNow() const {
+  return options_.steadyClock ? options_.steadyClock() : std::chrono::steady_clock::now();
+}
 
 SqliteStore::~SqliteStore() {
   if (begin_) commitFrame();
@@ -304,30 +359,34 @@ std::vector<StoreEntry> SqliteStore::entries() const {
   return out;
 }
 
-bool SqliteStore::writeDirty() {
-  auto stepOnce = [](sqlite3_stmt* s) {
-    int rc = sqlite3_step(s);
-    sqlite3_reset(s);
-    return rc == SQLITE_DONE;
-  };
-  if (!stepOnce(begin_)) return false;
-  for (auto* entry : dirty_) {
-    const std::string& key = entry->first;
-    const StoreValue& value = entry->second.value;
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (auto* i = std::get_if<int32_t>(&value)) {
-      sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
-      sqlite3_bind_int(upsert_, 3, *i);
-    } else {
-      float f = std::get<float>(value);
-      sqlite3_bind_text(upsert_, 2, "float", 5, SQLITE_STATIC);
-      if (std::isnan(f))
-        sqlite3_bind_null(upsert_, 3);
-      else
-        sqlite3_bind_double(upsert_, 3, f);
-    }
-    if (!stepOnce(upsert_)) return false;
+namespace {
+bool stepOnce(sqlite3_stmt* s) {
+  int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  return rc == SQLITE_DONE;
+}
+}  // namespace
+
+bool SqliteStore::upsert(const std::string& key, const StoreValue& value) {
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (auto* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 3, *i);
+  } else {
+    float f = std::get<float>(value);
+    sqlite3_bind_text(upsert_, 2, "float", 5, SQLITE_STATIC);
+    if (std::isnan(f))
+      sqlite3_bind_null(upsert_, 3);
+    else
+      sqlite3_bind_double(upsert_, 3, f);
   }
+  return stepOnce(upsert_);
+}
+
+bool SqliteStore::writeDirty() {
+  if (!stepOnce(begin_)) return false;
+  for (auto* entry : dirty_)
+    if (!upsert(entry->first, entry->second.value)) return false;
   return stepOnce(commit_);
 }
 
@@ -347,6 +406,56 @@ void SqliteStore::commitFrame() {
   dirty_.clear();
   if (commitFailing_) log_.info("save " + path_.string() + ": writing works again");
   commitFailing_ = false;
+  refreshBackupWhenDue();
+}
+
+void SqliteStore::refreshBackupWhenDue() {
+  if (!options_.keepBackup || options_.backupInterval.count() <= 0) return;
+  if (steadyNow() - lastBackup_ < options_.backupInterval) return;
+  (void)refreshBackup();
+}
+
+Result<void> SqliteStore::refreshBackup() {
+  lastBackup_ = steadyNow();  // a failure waits for the next interval too
+  Result<void> written = writeBackup(db_, path_);
+  if (!written) {
+    if (!backupFailing_) log_.warn("save " + path_.string() + ": cannot refresh its backup (" + written.error() + ")");
+    backupFailing_ = true;
+    return written;
+  }
+  if (backupFailing_) log_.info("save " + path_.string() + ": its backup is refreshed again");
+  backupFailing_ = false;
+  return {};
+}
+
+Result<void> SqliteStore::replaceAll(const std::vector<StoreEntry>& entries, const StoreEntryCheck& check) {
+  std::string refused;
+  int refusals = 0;
+  std::set<std::string_view> seen;
+  for (const StoreEntry& e : entries) {
+    std::string why = check ? check(e) : std::string();
+    if (why.empty() && !seen.insert(e.key).second) why = "the key " + inQuotes(e.key) + " comes twice";
+    if (why.empty()) continue;
+    // Every fault is counted; the first few are named.
+    if (++refusals <= 5) refused += (refused.empty() ? "" : "; ") + why;
+  }
+  if (refusals > 5) refused += "; and " + std::to_string(refusals - 5) + " more";
+  if (refusals > 0) return fail(refused);
+
+  if (sqlite3_exec(db_, "BEGIN; DELETE FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    bool written = true;
+    for (const StoreEntry& e : entries) written = written && upsert(e.key, e.value);
+    if (written && stepOnce(commit_)) {
+      dirty_.clear();
+      slots_.clear();
+      for (const StoreEntry& e : entries) slots_.emplace(e.key, Slot{e.value, false});
+      checkpoint();
+      return {};
+    }
+  }
+  std::string reason = sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return fail("cannot write " + path_.string() + ": " + reason);
 }
 
 void SqliteStore::save() {
@@ -354,6 +463,11 @@ void SqliteStore::save() {
   if (commitFailing_) return;
   // synchronous=NORMAL syncs the WAL only at a checkpoint. Pause is the last moment a
   // phone promises us, so make everything so far survive a loss of power too.
+  checkpoint();
+  if (options_.keepBackup) (void)refreshBackup();
+}
+
+void SqliteStore::checkpoint() {
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK) log_.warn("save " + path_.string() + ": checkpoint failed: " + sqlite3_errmsg(db_));
 }

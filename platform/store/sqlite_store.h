@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -9,7 +10,9 @@
 
 #include "platform/base/result.h"
 #include "platform/services/log.h"
+#include "platform/store/save_backup.h"
 #include "platform/store/settings_store.h"
+#include "platform/store/store_entry_check.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,6 +26,14 @@ struct SqliteStoreOptions {
   int busyTimeoutMs = 1000;
   // Names the kept-aside copy of a damaged save; empty means the system clock.
   std::function<std::time_t()> wallClock;
+  // The last good save is kept beside it (save_backup.h): written at every save(), and
+  // after a commit once `backupInterval` has passed since the last one; a damaged save
+  // is replaced by it. `steadyClock` measures the interval; empty means the system's.
+  bool keepBackup = true;
+  std::chrono::seconds backupInterval{180};
+  std::function<std::chrono::steady_clock::time_point()> steadyClock;
+  // False: a damaged save is an error and is left exactly as it is (reading a save out).
+  bool repairDamage = true;
 };
 
 // The open store, or why no save could be used at all.
@@ -71,6 +82,14 @@ class SqliteStore final : public SettingsStore {
   size_t pendingKeys() const { return dirty_.size(); }
   bool commitFailing() const { return commitFailing_; }
 
+  // The damaged save was replaced by its backup: which, and from when.
+  const std::optional<RestoredBackup>& restoredBackup() const { return restoredBackup_; }
+  // Writes the backup now (save() does so by itself); the old one stays on failure.
+  Result<void> refreshBackup();
+  // Replaces every key with `entries` in one transaction, after `check` has passed each
+  // of them (and no key comes twice); refused as a whole, changing nothing, otherwise.
+  Result<void> replaceAll(const std::vector<StoreEntry>& entries, const StoreEntryCheck& check);
+
  private:
   const StoreValue* find(std::string_view key) const;
   struct Slot {
@@ -79,11 +98,15 @@ class SqliteStore final : public SettingsStore {
   };
   using Slots = std::map<std::string, Slot, std::less<>>;
 
-  SqliteStore(std::filesystem::path path, Log& log, sqlite3* db);
+  SqliteStore(std::filesystem::path path, Log& log, sqlite3* db, const SqliteStoreOptions& options);
   friend struct SqliteStoreOpener;
 
   void set(std::string_view key, StoreValue value);
+  bool upsert(const std::string& key, const StoreValue& value);
   bool writeDirty();
+  void checkpoint();
+  std::chrono::steady_clock::time_point steadyNow() const;
+  void refreshBackupWhenDue();
 
   std::filesystem::path path_;
   Log& log_;
@@ -96,6 +119,10 @@ class SqliteStore final : public SettingsStore {
   bool commitFailing_ = false;
   std::filesystem::path keptAsidePath_;
   std::string damageReason_;
+  SqliteStoreOptions options_;
+  std::optional<RestoredBackup> restoredBackup_;
+  std::chrono::steady_clock::time_point lastBackup_;
+  bool backupFailing_ = false;
 };
 
 }  // namespace eng

@@ -40,6 +40,27 @@ store
   EXPECT_TRUE(has(r.lines[4], "\"MoneyInt\":{\"type\":\"int\",\"value\":0}")) << "a new game: " << r.lines[4];
 }
 
+// With a backup beside it (written at the last pause), the damaged save's place is taken by
+// the backup: the game goes on from there, and the player reads what came back from when.
+TEST(DamagedSave, TheBackupIsRestoredAndThePlayerToldFromWhen) {
+  const auto save = scenario::freshSave("restored");
+  const auto first = scenario::play("frames 1\ncall GameController MoneyPlus 110\nframes 1\npause\nresume\nquit\n", save);
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  ASSERT_TRUE(std::filesystem::exists(save.string() + ".backup"));
+  {
+    std::ofstream out(save, std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < 400; ++i) out << "not a save ";
+  }
+  const auto r = scenario::play("frames 1\nget Canvas/MessagePanel/Window/Text UiText text\nevents\nstore\n", save);
+  ASSERT_EQ(r.lines.size(), 5u) << r.errors;
+  EXPECT_TRUE(has(r.lines[1], "could not be read. It was kept as restored.db.damaged-")) << r.lines[1];
+  EXPECT_TRUE(has(r.lines[1], "; your game as it was backed up on ")) << r.lines[1];
+  EXPECT_TRUE(has(r.lines[1], " UTC has been restored.")) << r.lines[1];
+  EXPECT_TRUE(has(r.lines[2], "\"kind\":\"message\",\"text\":\"Your saved game could not be read.")) << r.lines[2];
+  EXPECT_TRUE(has(r.lines[2], "its backup of ")) << "the log line too: " << r.lines[2];
+  EXPECT_TRUE(has(r.lines[3], "\"MoneyInt\":{\"type\":\"int\",\"value\":110}")) << r.lines[3];
+}
+
 TEST(DamagedSave, ASoundSaveShowsNoMessage) {
   const auto save = scenario::freshSave("sound");
   const auto r = scenario::play("frames 1\nquit\n", save);

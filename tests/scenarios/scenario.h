@@ -21,7 +21,7 @@ inline std::filesystem::path freshSave(const std::string& name) {
   dir /= "scenarios";
   std::filesystem::create_directories(dir);
   const auto path = dir / (name + ".db");
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+  for (const char* suffix : {"", "-wal", "-shm", ".backup"}) std::filesystem::remove(path.string() + suffix);
   return path;
 }
 
