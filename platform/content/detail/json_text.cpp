@@ -9,50 +9,103 @@ namespace eng::content {
 namespace {
 using nlohmann::json;
 
-// Follows the parser's events to know the JSON path of each object, so that a key
-// given twice (which the parser would silently resolve to the last one) is reported.
-class KeyWatch {
+// Builds the tree from the parser's events, and knows the JSON path of each container on
+// the way: a key given twice (which the tree would silently resolve to the last one) is
+// reported, and nesting past the limit stops the parse there, so that a file of a million
+// `[` costs no more than one of 256.
+class SceneJsonBuilder : public nlohmann::json_sax<json> {
  public:
-  explicit KeyWatch(ErrorList& errors) : errors_(errors) {}
+  explicit SceneJsonBuilder(ErrorList& errors) : errors_(errors) {}
 
-  bool event(int /*depth*/, json::parse_event_t ev, json& parsed) {
-    switch (ev) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        open(ev == json::parse_event_t::array_start);
-        break;
-      case json::parse_event_t::key:
-        if (!frames_.empty()) {
-          Frame& f = frames_.back();
-          if (parsed.is_string())
-            f.lastKey = parsed.get_ref<const std::string&>();
-          else
-            f.lastKey.clear();
-          if (!f.keys.insert(f.lastKey).second)
-            errors_.add(pathTo(frames_.size() - 1), "the key \"" + f.lastKey + "\" is given twice");
-        }
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        valueDone();
-        break;
-      case json::parse_event_t::value:
-        valueDone();
-        break;
-    }
-    return true;  // keep everything: dropping a container would also drop its end event
+  bool null() override { return value(json(nullptr)); }
+  bool boolean(bool b) override { return value(json(b)); }
+  bool number_integer(number_integer_t n) override { return value(json(n)); }
+  bool number_unsigned(number_unsigned_t n) override { return value(json(n)); }
+  bool number_float(number_float_t x, const string_t& /*text*/) override { return value(json(x)); }
+  bool string(string_t& s) override { return value(json(std::move(s))); }
+  bool binary(binary_t& b) override { return value(json::binary(std::move(b))); }
+
+  bool start_object(std::size_t /*elements*/) override { return open(json::object(), false); }
+  bool start_array(std::size_t /*elements*/) override { return open(json::array(), true); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+
+  bool key(string_t& k) override {
+    Frame& f = frames_.back();
+    f.lastKey = k;
+    if (!f.keys.insert(k).second)
+      errors_.add(pathTo(frames_.size() - 1), "the key \"" + k + "\" is given twice");
+    // The later of two equal keys wins, as it would in a plain parse.
+    slot_ = &(*f.container)[k];
+    return true;
   }
 
-  bool tooDeep() const { return tooDeep_; }
+  bool parse_error(std::size_t /*position*/, const std::string& /*lastToken*/,
+                   const nlohmann::detail::exception& e) override {
+    errors_.add("", "malformed JSON: " + withoutExceptionPrefix(e.what()));
+    malformed_ = true;
+    return false;
+  }
+
+  bool complete() const { return !malformed_ && !tooDeep_; }
+  json take() { return std::move(root_); }
 
  private:
   struct Frame {
+    json* container = nullptr;
     bool array = false;
     size_t index = 0;
     std::string lastKey;
     std::set<std::string> keys;
   };
+
+  static std::string withoutExceptionPrefix(const std::string& what) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> "parse error at ..."
+    if (!what.empty() && what[0] == '[') {
+      const size_t close = what.find("] ");
+      if (close != std::string::npos) return what.substr(close + 2);
+    }
+    return what;
+  }
+
+  // Where the next value goes: the root, the end of the open array, or the key just read.
+  json* place(json&& v) {
+    if (frames_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Frame& f = frames_.back();
+    if (f.array) {
+      f.container->push_back(std::move(v));
+      ++f.index;
+      return &f.container->back();
+    }
+    *slot_ = std::move(v);
+    return slot_;
+  }
+
+  bool value(json&& v) {
+    place(std::move(v));
+    return true;
+  }
+
+  bool open(json&& empty, bool array) {
+    if (frames_.size() >= size_t(kMaxJsonDepth)) {
+      tooDeep_ = true;
+      errors_.add(pathTo(frames_.size()), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+      return false;  // stops the parse: nothing deeper is read
+    }
+    Frame f;
+    f.container = place(std::move(empty));
+    f.array = array;
+    frames_.push_back(std::move(f));
+    return true;
+  }
+
+  bool close() {
+    frames_.pop_back();
+    return true;
+  }
 
   // The JSON path of the container opened at `depth`, spelled out only for an error:
   // building it for every container would cost more than the parse.
@@ -60,55 +113,30 @@ class KeyWatch {
     std::string path;
     for (size_t i = 0; i < depth; ++i) {
       const Frame& f = frames_[i];
-      path = f.array ? pointerJoin(path, f.index) : pointerJoin(path, f.lastKey);
+      // Below the innermost frame, an array's index has already moved past the open child.
+      const bool holdsOpenChild = i + 1 < frames_.size();
+      path = f.array ? pointerJoin(path, holdsOpenChild ? f.index - 1 : f.index) : pointerJoin(path, f.lastKey);
     }
     return path;
   }
 
-  void open(bool array) {
-    if (int(frames_.size()) >= kMaxJsonDepth && !tooDeep_) {
-      tooDeep_ = true;
-      errors_.add(pathTo(frames_.size()), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-    }
-    Frame f;
-    f.array = array;
-    frames_.push_back(std::move(f));
-  }
-
-  void valueDone() {
-    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-  }
-
   ErrorList& errors_;
+  json root_;
+  json* slot_ = nullptr;
   std::vector<Frame> frames_;
+  bool malformed_ = false;
   bool tooDeep_ = false;
 };
 
-std::string withoutExceptionPrefix(const std::string& what) {
-  // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." -> "parse error at ..."
-  if (!what.empty() && what[0] == '[') {
-    const size_t close = what.find("] ");
-    if (close != std::string::npos) return what.substr(close + 2);
-  }
-  return what;
-}
 }  // namespace
 
 std::optional<json> parseSceneJson(std::string_view text, ErrorList& errors) {
-  KeyWatch watch(errors);
-  json parsed;
-  try {
-    parsed = json::parse(
-        text.begin(), text.end(),
-        [&watch](int depth, json::parse_event_t ev, json& j) { return watch.event(depth, ev, j); },
-        /*allow_exceptions=*/true, /*ignore_comments=*/false);
-  } catch (const json::exception& e) {
-    errors.add("", "malformed JSON: " + withoutExceptionPrefix(e.what()));
-    return std::nullopt;
-  }
+  SceneJsonBuilder builder(errors);
+  (void)json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
+                        /*strict=*/true, /*ignore_comments=*/false);
   // A key given twice is an error, but the rest of the file is still read for its own errors.
-  if (watch.tooDeep()) return std::nullopt;
-  return parsed;
+  if (!builder.complete()) return std::nullopt;
+  return builder.take();
 }
 
 const char* jsonKindName(const json& j) {

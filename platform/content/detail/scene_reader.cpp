@@ -27,6 +27,12 @@ int treeHeight(const PlanObject& o) {
   return h;
 }
 
+size_t treeSize(const PlanObject& o) {
+  size_t n = 1;
+  for (auto& c : o.children) n += treeSize(*c);
+  return n;
+}
+
 class Reader {
  public:
   Reader(const TypeRegistry& types, size_t maxObjects, ErrorList& errors, ScenePlan& plan)
@@ -89,6 +95,7 @@ class Reader {
     Scope* scope = nullptr;
     std::vector<Scope*> ownedScopes;  // every scope made while compiling, its own first
     int height = 0;
+    size_t objects = 0;  // what one copy makes, nested templates included
     size_t uses = 0;
   };
 
@@ -100,13 +107,23 @@ class Reader {
     return s;
   }
 
-  std::unique_ptr<PlanObject> newObject(const std::string& where) {
-    if (++allocated_ > maxObjects_) {
-      if (!plan_.overflowed)
-        errors_.add(where, "the scene expands to more than " + std::to_string(maxObjects_) + " objects");
-      plan_.overflowed = true;
-      return nullptr;
+  // Counts `count` more objects against the limit before any of them is made. Once over,
+  // the plan is cut short and nothing more is read or copied.
+  bool reserveObjects(size_t count, const std::string& where, std::string_view templateName = {}) {
+    if (!plan_.overflowed && count <= maxObjects_ - std::min(allocated_, maxObjects_)) {
+      allocated_ += count;
+      return true;
     }
+    if (!plan_.overflowed)
+      errors_.add(where, (templateName.empty() ? std::string() : "placing template " + inQuotes(templateName) +
+                                                                   " here (" + std::to_string(count) + " objects): ") +
+                             "the scene expands to more than " + std::to_string(maxObjects_) + " objects");
+    plan_.overflowed = true;
+    return false;
+  }
+
+  std::unique_ptr<PlanObject> newObject(const std::string& where) {
+    if (!reserveObjects(1, where)) return nullptr;
     auto o = std::make_unique<PlanObject>();
     o->where = where;
     return o;
@@ -170,6 +187,7 @@ class Reader {
   }
 
   std::unique_ptr<PlanObject> readObject(const json& j, const std::string& where, Scope* scope, int depth) {
+    if (plan_.overflowed) return nullptr;
     if (!j.is_object()) {
       errors_.add(where, std::string("expected an object entry, got ") + jsonKindName(j));
       return nullptr;
@@ -296,6 +314,7 @@ class Reader {
     t.state = Template::State::Done;
     if (!body) return false;
     t.height = treeHeight(*body);
+    t.objects = treeSize(*body);
     t.compiled = body.get();
     plan_.templateBodies.push_back(std::move(body));
     return true;
@@ -320,6 +339,9 @@ class Reader {
       errors_.add(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
       return nullptr;
     }
+    // Every object of the copy is counted before any of it (or its scopes) is made, so that
+    // templates placing each other many times over are refused at once.
+    if (!reserveObjects(t.objects, where, t.name)) return nullptr;
     ++t.uses;
 
     // The instance gets its own copy of every scope in the template, so that ids inside
@@ -335,7 +357,6 @@ class Reader {
         to->parent = p != scopes.end() ? p->second : instanceScope;
       }
     auto root = copyTree(*t.compiled, scopes, where);
-    if (!root) return nullptr;
     root->where = where;
 
     readCommon(j, *root, where);
@@ -348,8 +369,7 @@ class Reader {
 
   std::unique_ptr<PlanObject> copyTree(const PlanObject& src, const std::map<const Scope*, Scope*>& scopes,
                                        const std::string& where) {
-    auto o = newObject(where);
-    if (!o) return nullptr;
+    auto o = std::make_unique<PlanObject>();  // counted with the whole copy
     o->name = src.name;
     o->tag = src.tag;
     o->active = src.active;
@@ -370,11 +390,7 @@ class Reader {
     for (auto& c : o->components)
       for (auto& f : c.fields) remapScopes(f.value, scopes);
     o->children.reserve(src.children.size());
-    for (auto& ch : src.children) {
-      auto copy = copyTree(*ch, scopes, where);
-      if (!copy) return nullptr;
-      o->children.push_back(std::move(copy));
-    }
+    for (auto& ch : src.children) o->children.push_back(copyTree(*ch, scopes, where));
     return o;
   }
 
