@@ -14,15 +14,17 @@ namespace {
 
 constexpr const char* kJoystickType = "PlayerController";
 
+bool carriesJoystick(const eng::GameObject& o) {
+  if (o.pendingDestroy()) return false;
+  for (auto& c : o.components())
+    if (c->type() && c->type()->isA(kJoystickType)) return true;
+  return false;
+}
+
 eng::GameObject* findJoystick(eng::Scene& scene) {
   eng::GameObject* found = nullptr;
   scene.forEachObject([&](eng::GameObject& o) {
-    if (found || o.pendingDestroy()) return;
-    for (auto& c : o.components())
-      if (c->type() && c->type()->isA(kJoystickType)) {
-        found = &o;
-        return;
-      }
+    if (!found && carriesJoystick(o)) found = &o;
   });
   return found;
 }
@@ -39,8 +41,19 @@ eng::Canvas* rootCanvasOf(eng::GameObject& o) {
 
 eng::UiSystem& ThumbStick::ui() { return game_.scene().system<eng::UiSystem>(); }
 
+eng::GameObject* ThumbStick::joystick() {
+  // A walk tilts the stick every frame: look the scene through only when the one found
+  // last time is gone or no longer the joystick.
+  eng::GameObject* stick = joystick_.get();
+  if (!stick || !carriesJoystick(*stick)) {
+    stick = findJoystick(game_.scene());
+    joystick_ = stick ? stick->ref() : eng::ObjectRef();
+  }
+  return stick;
+}
+
 std::string ThumbStick::tilt(eng::Vec2 direction) {
-  eng::GameObject* stick = findJoystick(game_.scene());
+  eng::GameObject* stick = joystick();
   if (!stick) return std::string("no joystick: no object carries a ") + kJoystickType;
   const auto rect = eng::screenRectOf(*stick);
   eng::Canvas* canvas = rootCanvasOf(*stick);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/base/math.h"
+#include "platform/scene/handle.h"
 
 namespace app {
 class GameSession;
@@ -35,11 +36,13 @@ class ThumbStick {
 
  private:
   eng::UiSystem& ui();
+  eng::GameObject* joystick();
 
   app::GameSession& game_;
   bool held_ = false;
   bool movedThisFrame_ = false;  // tilt() already sent the position for the coming frame
   eng::Vec2 knobWindow_{0, 0};   // where the thumb is, window pixels
+  eng::ObjectRef joystick_;      // the element found last time
 };
 
 }  // namespace protocol

@@ -41,8 +41,15 @@ struct TriggerCollector : btDbvt::ICollide {
   }
 };
 
-struct TriggerWaker : btDbvt::ICollide {
-  void Process(const btDbvtNode* leaf) override { static_cast<ColliderRecord*>(leaf->data)->awake = true; }
+// Tells the triggers near a change about it: the changed collider's contacts with them are
+// the only ones it can have changed.
+struct ChangeNotifier : btDbvt::ICollide {
+  ColliderRecord* changed = nullptr;
+  void Process(const btDbvtNode* leaf) override {
+    auto* trigger = static_cast<ColliderRecord*>(leaf->data);
+    if (trigger != changed && !trigger->awake && trigger->object != changed->object)
+      trigger->nearChanges.push_back(changed);
+  }
 };
 
 bool bySerial(const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; }
@@ -89,20 +96,25 @@ void PhysicsWorldImpl::gatherCandidates(ColliderRecord& trigger, std::vector<Col
 }
 
 void PhysicsWorldImpl::wakeTriggersNearChanges() {
-  // Whatever moved, switched or went since the last pass wakes the triggers whose bounds
-  // meet where it was or where it is now: only those can have a contact that changed.
-  TriggerWaker waker;
+  // Whatever moved, switched or went since the last pass reaches the triggers whose bounds
+  // meet where it was or where it is now: only their contacts with it can have changed. A
+  // trigger that changed itself looks again at everything.
+  ChangeNotifier notify;
   for (auto& rp : colliders_) {
     ColliderRecord& r = *rp;
     if (r.poseVersion == r.passPose) continue;
     r.passPose = r.poseVersion;
-    if (r.role == ColliderRole::Trigger) r.awake = true;
+    if (r.role == ColliderRole::Trigger) {
+      r.awake = true;
+      r.nearChanges.clear();
+    }
     if (r.role == ColliderRole::BodySolid) poseOf(r);  // its bounds follow its body lazily
     const Aabb now = r.bounds;
     const Aabb swept = r.passBoxValid ? merged(now, r.passBox) : now;
     r.passBox = now;
     r.passBoxValid = true;
-    if (triggerTree_.m_root) triggerTree_.collideTV(triggerTree_.m_root, volumeOf(swept), waker);
+    notify.changed = &r;
+    if (triggerTree_.m_root) triggerTree_.collideTV(triggerTree_.m_root, volumeOf(swept), notify);
   }
 }
 
@@ -111,59 +123,114 @@ void PhysicsWorldImpl::detectTriggers() {
   wakeTriggersNearChanges();
   std::vector<ColliderRecord*> exits, enters;
   for (ColliderRecord* t : triggers_) {
-    if (t->role != ColliderRole::Trigger) continue;
+    if (t->role != ColliderRole::Trigger) {
+      t->nearChanges.clear();
+      continue;
+    }
     ++stats.triggers;
-    if (!t->awake) continue;  // nothing near it changed: its contacts hold
-    t->awake = false;
-    gatherCandidates(*t, candidates_);
     exits.clear();
     enters.clear();
-
-    // A contact remembered from the last step whose collider is no longer a candidate: an
-    // exit if that collider is still on, else a silent end.
-    auto endContact = [&](const TriggerContact& old) {
-      const ColliderRecord& o = *old.other;
-      if (old.touching && !o.dead && o.role != ColliderRole::Off && o.offCount == old.otherOffCount)
-        exits.push_back(old.other);
-    };
-
-    const std::vector<TriggerContact>& old = t->contacts;
-    nextContacts_.clear();
-    size_t i = 0;
-    for (ColliderRecord* c : candidates_) {
-      while (i < old.size() && old[i].other->serial < c->serial) endContact(old[i++]);
-      const TriggerContact* prev = nullptr;
-      if (i < old.size() && old[i].other == c) {
-        prev = &old[i++];
-        if (prev->otherOffCount != c->offCount) prev = nullptr;  // off and on again since: a new contact
-      }
-      // Only what meets the trigger's own bounds is kept: the broadphase's padded bounds
-      // reach further, and a contact kept beyond the bounds would not wake the trigger
-      // when its collider moves or goes.
-      const WorldShape& shape = poseOf(*c);
-      const bool was = prev && prev->touching;
-      if (!t->bounds.overlaps(c->bounds)) {
-        if (was) exits.push_back(c);
-        continue;
-      }
-      ++stats.triggerCandidates;
-      TriggerContact next{c, c->offCount, c->poseVersion, t->poseVersion, false};
-      if (prev && prev->otherPose == c->poseVersion && prev->selfPose == t->poseVersion) {
-        next.touching = prev->touching;  // nothing moved: the last answer holds
-      } else {
-        ++stats.exactTests;
-        next.touching = shapesOverlap(t->pose, shape);
-      }
-      if (next.touching && !was) enters.push_back(c);
-      if (!next.touching && was) exits.push_back(c);
-      nextContacts_.push_back(next);
-    }
-    while (i < old.size()) endContact(old[i++]);
-    std::swap(t->contacts, nextContacts_);
-
+    if (t->awake)
+      recheckAll(*t, exits, enters);
+    else if (!t->nearChanges.empty())
+      recheckNear(*t, exits, enters);
+    else
+      continue;  // nothing near it changed: its contacts hold
+    t->awake = false;
+    t->nearChanges.clear();
     for (ColliderRecord* c : exits) events_.push_back({Ref<Collider>(t->component), Ref<Collider>(c->component), false});
     for (ColliderRecord* c : enters) events_.push_back({Ref<Collider>(t->component), Ref<Collider>(c->component), true});
   }
+}
+
+namespace {
+
+// A remembered contact still stands for the collider only if it was not switched off and
+// on again since.
+const TriggerContact* sameLife(const TriggerContact* old, const ColliderRecord& c) {
+  return old && old->otherOffCount == c.offCount ? old : nullptr;
+}
+
+bool live(const ColliderRecord& c) { return !c.dead && c.role != ColliderRole::Off; }
+
+}  // namespace
+
+void PhysicsWorldImpl::recheckAll(ColliderRecord& t, std::vector<ColliderRecord*>& exits,
+                                  std::vector<ColliderRecord*>& enters) {
+  gatherCandidates(t, candidates_);
+  // A contact remembered from the last step whose collider is no longer a candidate: an
+  // exit if that collider is still on, else a silent end.
+  auto endContact = [&](const TriggerContact& old) {
+    if (old.touching && live(*old.other) && sameLife(&old, *old.other)) exits.push_back(old.other);
+  };
+
+  const std::vector<TriggerContact>& old = t.contacts;
+  nextContacts_.clear();
+  size_t i = 0;
+  for (ColliderRecord* c : candidates_) {
+    while (i < old.size() && old[i].other->serial < c->serial) endContact(old[i++]);
+    const TriggerContact* prev = nullptr;
+    if (i < old.size() && old[i].other == c) prev = sameLife(&old[i++], *c);
+    // Only what meets the trigger's own bounds is kept: the broadphase's padded bounds
+    // reach further, and a contact kept beyond the bounds would not hear when its
+    // collider moves or goes.
+    const bool was = prev && prev->touching;
+    if (!t.bounds.overlaps(poseOfBounds(*c))) {
+      if (was) exits.push_back(c);
+      continue;
+    }
+    const TriggerContact next = contactWith(t, *c, prev);
+    if (next.touching && !was) enters.push_back(c);
+    if (!next.touching && was) exits.push_back(c);
+    nextContacts_.push_back(next);
+  }
+  while (i < old.size()) endContact(old[i++]);
+  std::swap(t.contacts, nextContacts_);
+}
+
+void PhysicsWorldImpl::recheckNear(ColliderRecord& t, std::vector<ColliderRecord*>& exits,
+                                   std::vector<ColliderRecord*>& enters) {
+  // The same answers recheckAll would give, for the changed colliders only: a collider that
+  // did not change near an unchanged trigger keeps its contact as it was.
+  std::vector<ColliderRecord*>& changed = t.nearChanges;
+  std::sort(changed.begin(), changed.end(), bySerial);
+  std::vector<TriggerContact>& contacts = t.contacts;
+  for (ColliderRecord* c : changed) {
+    auto at = std::lower_bound(contacts.begin(), contacts.end(), c->serial,
+                               [](const TriggerContact& k, uint64_t serial) { return k.other->serial < serial; });
+    const bool known = at != contacts.end() && at->other == c;
+    const TriggerContact* prev = known ? sameLife(&*at, *c) : nullptr;
+    const bool was = prev && prev->touching;
+    if (live(*c) && t.bounds.overlaps(poseOfBounds(*c))) {
+      const TriggerContact next = contactWith(t, *c, prev);
+      if (next.touching && !was) enters.push_back(c);
+      if (!next.touching && was) exits.push_back(c);
+      if (known)
+        *at = next;
+      else
+        contacts.insert(at, next);
+      continue;
+    }
+    if (was && live(*c)) exits.push_back(c);
+    if (known) contacts.erase(at);
+  }
+}
+
+const Aabb& PhysicsWorldImpl::poseOfBounds(ColliderRecord& c) {
+  poseOf(c);
+  return c.bounds;
+}
+
+TriggerContact PhysicsWorldImpl::contactWith(ColliderRecord& t, ColliderRecord& c, const TriggerContact* prev) {
+  ++stats.triggerCandidates;
+  TriggerContact next{&c, c.offCount, c.poseVersion, t.poseVersion, false};
+  if (prev && prev->otherPose == c.poseVersion && prev->selfPose == t.poseVersion) {
+    next.touching = prev->touching;  // nothing moved: the last answer holds
+  } else {
+    ++stats.exactTests;
+    next.touching = shapesOverlap(t.pose, poseOf(c));
+  }
+  return next;
 }
 
 void PhysicsWorldImpl::deliver(std::vector<TriggerEvent>& events) {

@@ -79,12 +79,16 @@ struct ColliderRecord {
   btDbvtNode* triggerLeaf = nullptr;     // Trigger: its bounds in the trigger tree
 
   // The trigger pass's memory: the pose it last saw and the box it was seen in, so that a
-  // change wakes the triggers near where it was and where it is; a trigger that nothing
+  // change reaches the triggers near where it was and where it is; a trigger that nothing
   // near it changed for sleeps through the pass, its contacts as they were.
   uint64_t passPose = 0;
   Aabb passBox;
   bool passBoxValid = false;
-  bool awake = false;  // Trigger: to be looked at in this pass
+  bool awake = false;  // Trigger: changed itself; every contact is looked at in this pass
+  // Trigger: what changed near it since the last pass; only those contacts are looked at
+  // (a big trigger such as a magnet moving past must not make its neighbours look again
+  // at everything they hold).
+  std::vector<ColliderRecord*> nearChanges;
 };
 
 struct BodyRecord {
@@ -184,6 +188,10 @@ class PhysicsWorldImpl {
   void wakeTriggersNearChanges();
   void detectTriggers();
   void gatherCandidates(ColliderRecord& trigger, std::vector<ColliderRecord*>& out);
+  void recheckAll(ColliderRecord& trigger, std::vector<ColliderRecord*>& exits, std::vector<ColliderRecord*>& enters);
+  void recheckNear(ColliderRecord& trigger, std::vector<ColliderRecord*>& exits, std::vector<ColliderRecord*>& enters);
+  TriggerContact contactWith(ColliderRecord& trigger, ColliderRecord& other, const TriggerContact* prev);
+  const Aabb& poseOfBounds(ColliderRecord& r);
   void deliver(std::vector<TriggerEvent>& events);
   void compact();
 

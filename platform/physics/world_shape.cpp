@@ -41,8 +41,22 @@ Aabb boundsOf(const WorldShape& s) {
 
 namespace {
 
+// The box's bounding sphere settles most pairs before the exact test: a trigger's bounds
+// take in many colliders far from its volume, or deep inside it. The margin keeps pairs
+// near the boundary for the exact test.
+constexpr float kSphereMargin = 1e-4f;
+
+float pointSegmentDistance(Vec3 x, Vec3 a, Vec3 b) {
+  const Vec3 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 0.0f ? std::clamp(glm::dot(x - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(x - (a + ab * t));
+}
+
 // Separating-axis test of two oriented boxes: 15 axes. Touching counts as overlap.
 bool boxesOverlap(const WorldShape& a, const WorldShape& b) {
+  const float reach = glm::length(a.halfExtents) + glm::length(b.halfExtents);
+  if (glm::distance(a.centre, b.centre) > reach * (1.0f + kSphereMargin)) return false;
   const glm::mat3 ua = glm::mat3_cast(a.rotation);
   const glm::mat3 ub = glm::mat3_cast(b.rotation);
   const Vec3& ea = a.halfExtents;
@@ -80,6 +94,11 @@ bool boxesOverlap(const WorldShape& a, const WorldShape& b) {
 }
 
 bool capsuleBoxOverlap(const WorldShape& c, const WorldShape& b) {
+  const float reach = glm::length(b.halfExtents);
+  const float d = pointSegmentDistance(b.centre, c.segmentA, c.segmentB);
+  const float margin = kSphereMargin * (c.radius + reach);
+  if (d > c.radius + reach + margin) return false;
+  if (d + reach + margin <= c.radius) return true;
   const Quat inv = glm::inverse(b.rotation);
   const Vec3 p = inv * (c.segmentA - b.centre);
   const Vec3 q = inv * (c.segmentB - b.centre);

@@ -78,6 +78,31 @@ TEST(WorldShape, SegmentBoxDistanceMatchesDenseSampling) {
   }
 }
 
+// The bounding-sphere shortcuts decide only pairs the exact distance would decide the same
+// way: capsules of every size, from far off to swallowing the box whole.
+TEST(WorldShape, CapsuleAgainstTurnedBoxAgreesWithTheExactDistance) {
+  Random rng(23);
+  int inside = 0, apart = 0;
+  for (int n = 0; n < 5000; ++n) {
+    const Vec3 h(rng.range(0.05f, 2.0f), rng.range(0.05f, 2.0f), rng.range(0.05f, 2.0f));
+    const Vec3 centre(rng.range(-20.0f, 20.0f), rng.range(-3.0f, 3.0f), rng.range(-20.0f, 20.0f));
+    const Quat turn = glm::normalize(Quat(rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f),
+                                          rng.range(-1.0f, 1.0f)));
+    const Vec3 a(rng.range(-5.0f, 5.0f), rng.range(-2.0f, 2.0f), rng.range(-5.0f, 5.0f));
+    const Vec3 b = a + Vec3(rng.range(-3.0f, 3.0f), rng.range(-3.0f, 3.0f), rng.range(-3.0f, 3.0f));
+    const float radius = n % 3 == 0 ? rng.range(0.1f, 2.0f) : rng.range(5.0f, 35.0f);
+    const WorldShape box = WorldShape::box(centre, turn, h);
+    const WorldShape capsule = WorldShape::capsule(a, b, radius);
+    const Quat inv = glm::inverse(turn);
+    const bool exact = segmentBoxDistanceSquared(inv * (a - centre), inv * (b - centre), h) <= radius * radius;
+    ASSERT_EQ(shapesOverlap(capsule, box), exact) << n;
+    ASSERT_EQ(shapesOverlap(box, capsule), exact) << n;
+    (exact ? inside : apart)++;
+  }
+  EXPECT_GT(inside, 500);
+  EXPECT_GT(apart, 500);
+}
+
 TEST(WorldShape, SegmentSegmentDistanceMatchesDenseSampling) {
   Random rng(11);
   for (int n = 0; n < 300; ++n) {
