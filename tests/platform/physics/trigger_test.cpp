@@ -309,6 +309,73 @@ TEST_F(TriggerTest, ACrowdOfTriggersMovedSwitchedAndDestroyedAgreesWithEveryPair
   }
 }
 
+TEST_F(TriggerTest, ABigTriggerSweepingPastZonesAtRestLeavesEveryZoneWithWhatItTouches) {
+  // Zones that never move hold solids and bodies while a big trigger walks over them and the
+  // solids move, switch and go: each zone looks only at what changed near it, and what it
+  // hears must still match testing every pair.
+  Random rng(5);
+  struct Box {
+    GameObject* object;
+    BoxCollider* box;
+  };
+  auto boxAt = [&](const std::string& name, Vec3 size, bool trigger) {
+    GameObject* o = object(name, Vec3(rng.range(0.0f, 40.0f), 0, rng.range(0.0f, 40.0f)));
+    return Box{o, box(o, size, trigger)};
+  };
+  std::vector<Box> zones, solids;
+  std::vector<TouchCount*> counts;
+  for (int i = 0; i < 50; ++i) {
+    zones.push_back(boxAt("Z" + std::to_string(i), Vec3(rng.range(1.0f, 5.0f), 1, rng.range(1.0f, 5.0f)), true));
+    counts.push_back(zones.back().object->addComponent<TouchCount>());
+  }
+  Box sweeper = boxAt("Sweeper", Vec3(18, 2, 18), true);
+  TouchCount* sweeperCount = sweeper.object->addComponent<TouchCount>();
+  for (int i = 0; i < 60; ++i) {
+    solids.push_back(boxAt("S" + std::to_string(i), Vec3(rng.range(0.5f, 2.0f), 1, rng.range(0.5f, 2.0f)), false));
+    if (i % 2 == 0) body(solids.back().object, 1.0f, false)->setKinematic(true);
+  }
+  auto forget = [&](const GameObject* gone) {
+    for (TouchCount* c : counts) c->touching.erase(gone->name());
+    sweeperCount->touching.erase(gone->name());
+  };
+  auto expectedFor = [&](const Box& a) {
+    std::set<std::string> expected;
+    auto consider = [&](const Box& b) {
+      if (&a == &b || !b.box->enabled()) return;
+      const Vec3 d = glm::abs(a.object->position() - b.object->position());
+      const Vec3 reach = (a.box->size() + b.box->size()) * 0.5f;
+      if (d.x <= reach.x && d.y <= reach.y && d.z <= reach.z) expected.insert(b.object->name());
+    };
+    for (const Box& b : zones) consider(b);
+    for (const Box& b : solids) consider(b);
+    consider(sweeper);
+    return expected;
+  };
+  for (int round = 0; round < 120; ++round) {
+    sweeper.object->setPosition(Vec3(20 + 18 * std::sin(round * 0.11f), 0, 20 + 18 * std::cos(round * 0.07f)));
+    for (int k = 0; k < 4; ++k) {
+      Box& s = solids[size_t(rng.range(0, int(solids.size()) - 1))];
+      switch (rng.range(0, 2)) {
+        case 0: s.object->setPosition(Vec3(rng.range(0.0f, 40.0f), 0, rng.range(0.0f, 40.0f))); break;
+        case 1:
+          if (s.box->enabled()) forget(s.object);
+          s.box->setEnabled(!s.box->enabled());
+          break;
+        case 2: s.box->setSize(Vec3(rng.range(0.5f, 2.0f), 1, rng.range(0.5f, 2.0f))); break;
+      }
+    }
+    if (round % 30 == 29) {
+      scene.destroy(solids.back().object);
+      forget(solids.back().object);
+      solids.pop_back();
+    }
+    step();
+    for (size_t i = 0; i < zones.size(); ++i)
+      ASSERT_EQ(counts[i]->touching, expectedFor(zones[i])) << zones[i].object->name() << " in round " << round;
+    ASSERT_EQ(sweeperCount->touching, expectedFor(sweeper)) << "in round " << round;
+  }
+}
+
 TEST_F(TriggerTest, AColliderThatWentBesideATriggerAtRestLeavesNothingBehind) {
   // A box slides up beside a trigger that is itself being nudged, and stops just short of
   // it: the broadphase's padded bounds still meet the trigger, the exact ones do not. Both
