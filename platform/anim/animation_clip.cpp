@@ -46,6 +46,9 @@ void checkClip(const AnimationClip& clip, const std::string& where, std::vector<
     return;
   }
   if (clip.loop && clip.length <= 0) errors.push_back(where + ".length: a looping clip needs a length above 0");
+  if (clip.length > 0 && clip.length < kMinClipLength)
+    errors.push_back(where + ".length: the clip \"" + clip.name + "\" is " + number(clip.length) +
+                     " s long; a clip lasts 0 s (a still pose) or at least " + number(kMinClipLength) + " s");
   for (size_t i = 0; i < clip.tracks.size(); ++i) {
     const TransformTrack& t = clip.tracks[i];
     const std::string at = where + ".tracks[" + std::to_string(i) + "]";

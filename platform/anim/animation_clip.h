@@ -40,6 +40,10 @@ struct AnimationEvent {
   FieldValue argument;
 };
 
+// A clip lasts 0 s (a still pose) or at least this long: a shorter one would pass through
+// itself dozens of times in a single frame, which no frame can tell apart.
+inline constexpr float kMinClipLength = 0.001f;
+
 struct AnimationClip {
   std::string name;
   float length = 1;  // seconds

@@ -6,7 +6,6 @@
 #include "platform/anim/animator.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
-#include "platform/services/log.h"
 
 namespace eng {
 
@@ -74,12 +73,8 @@ void AnimationSystem::fireEvents(Animator& animator, const std::vector<const Ani
       if (const TypeInfo* type = c->type())
         if (const MethodInfo* m = type->method(e->method)) calls_.push_back({ComponentRef(c.get()), m});
     if (calls_.empty()) {
-      const std::string key = "method:" + e->method;
-      if (std::find(a->warned_.begin(), a->warned_.end(), key) == a->warned_.end()) {
-        a->warned_.push_back(key);
-        if (Log* log = scene_.services().log)
-          log->warn("animation event on " + o->name() + ": no component there has a method \"" + e->method + "\"");
-      }
+      a->warnOnce("method:" + e->method,
+                  "animation event on " + o->name() + ": no component there has a method \"" + e->method + "\"");
       continue;
     }
     // Handlers may add components to the object; the calls were gathered first.

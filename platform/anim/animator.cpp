@@ -159,13 +159,15 @@ void Animator::enterState(int index) {
       targets_[i] = o->ref();
       continue;
     }
-    const std::string key = "path:" + path;
-    if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) continue;
-    warned_.push_back(key);
-    if (Log* log = scene().services().log)
-      log->warn("animator on " + object().name() + ": clip \"" + clip.name + "\" animates \"" + path +
-                "\", which does not exist");
+    warnOnce("path:" + path, "animator on " + object().name() + ": clip \"" + clip.name + "\" animates \"" + path +
+                                 "\", which does not exist");
   }
+}
+
+void Animator::warnOnce(const std::string& key, const std::string& message) {
+  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
+  warned_.push_back(key);
+  if (Log* log = scene().services().log) log->warn(message);
 }
 
 void Animator::wake() {
@@ -216,6 +218,10 @@ void Animator::update(float dt, std::vector<const AnimationEvent*>& passed) {
   }
   const AnimationClip& clip = controller_->states[size_t(state_)].clip;
   const bool finished = cursor_.advance(clip, double(dt) * double(speed_), passed);
+  if (cursor_.eventsCut)
+    warnOnce("events:" + clip.name, "animator on " + object().name() + ": clip \"" + clip.name +
+                                        "\" passes more than " + std::to_string(ClipCursor::kMaxEventsPerStep) +
+                                        " events in one frame; the rest of them are dropped");
   applyPose(clip, float(cursor_.time));
   if (finished) sleep();  // until a flag, the controller or enabling asks for more
 }

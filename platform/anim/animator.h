@@ -73,6 +73,8 @@ class Animator : public Component {
   void applyPose(const AnimationClip& clip, float time);
   void wake();
   void sleep();
+  // Logs a content problem the first time its key comes up.
+  void warnOnce(const std::string& key, const std::string& message);
   // One frame: switch state when the flags say so, advance, pose. Appends the events passed.
   void update(float dt, std::vector<const AnimationEvent*>& passed);
 

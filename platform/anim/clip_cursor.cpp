@@ -6,22 +6,30 @@
 namespace eng {
 
 namespace {
-// Appends the events with from < time <= to (from <= time when `withFrom`); the events are sorted.
-void collect(const AnimationClip& clip, double from, double to, bool withFrom, std::vector<const AnimationEvent*>& out) {
+// Appends the events with from < time <= to (from <= time when `withFrom`), while `out` holds
+// fewer than `limit`; the events are sorted. Answers false when the limit cut some off.
+bool collect(const AnimationClip& clip, double from, double to, bool withFrom, size_t limit,
+             std::vector<const AnimationEvent*>& out) {
   const auto& events = clip.events;
   auto first = withFrom ? std::lower_bound(events.begin(), events.end(), from,
                                            [](const AnimationEvent& e, double t) { return double(e.time) < t; })
                         : std::upper_bound(events.begin(), events.end(), from,
                                            [](double t, const AnimationEvent& e) { return t < double(e.time); });
-  for (auto it = first; it != events.end() && double(it->time) <= to; ++it) out.push_back(&*it);
+  for (auto it = first; it != events.end() && double(it->time) <= to; ++it) {
+    if (out.size() >= limit) return false;
+    out.push_back(&*it);
+  }
+  return true;
 }
 }  // namespace
 
 bool ClipCursor::advance(const AnimationClip& clip, double seconds, std::vector<const AnimationEvent*>& passed) {
   if (!(seconds > 0) || !std::isfinite(seconds)) seconds = 0;  // also NaN and infinity
+  const size_t limit = passed.size() + kMaxEventsPerStep;
+  eventsCut = false;
   const double length = clip.length > 0 ? double(clip.length) : 0.0;
   if (length == 0) {
-    if (atStart) collect(clip, 0, 0, true, passed);
+    if (atStart) eventsCut = !collect(clip, 0, 0, true, limit, passed);
     atStart = false;
     time = 0;
     return true;
@@ -36,11 +44,11 @@ bool ClipCursor::advance(const AnimationClip& clip, double seconds, std::vector<
     const double to = from + remaining;
     if (to <= length || !clip.loop) {
       time = std::min(to, length);
-      collect(clip, from, time, withFrom, passed);
+      if (!collect(clip, from, time, withFrom, limit, passed)) eventsCut = true;
       return !clip.loop && time >= length;
     }
     // Finish this pass, then start the next one at 0.
-    collect(clip, from, length, withFrom, passed);
+    if (!collect(clip, from, length, withFrom, limit, passed)) eventsCut = true;
     remaining = to - length;
     from = 0;
     withFrom = true;

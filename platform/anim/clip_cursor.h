@@ -14,9 +14,13 @@ struct ClipCursor {
   // events do not fire) and keeps the phase exact; only a clip far shorter than a
   // frame gets there.
   static constexpr int kMaxPassesPerStep = 256;
+  // At most this many events are passed in one step; the rest of that step's are dropped
+  // (and `eventsCut` says so), so that a clip crowded with events cannot stall a frame.
+  static constexpr size_t kMaxEventsPerStep = 1024;
 
   double time = 0;      // seconds into the clip, within [0, length]
   bool atStart = true;  // the next step includes the events at time 0
+  bool eventsCut = false;  // the last step passed more than kMaxEventsPerStep events
 
   void restart() {
     time = 0;

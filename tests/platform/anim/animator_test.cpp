@@ -462,6 +462,21 @@ TEST_F(AnimatorTest, ACloneSharesTheControllerAndCopiesFlagsAndSpeedThenPlaysOnI
   EXPECT_FALSE(capture_.contains("no animator controller"));
 }
 
+TEST_F(AnimatorTest, AClipCrowdedWithEventsFiresABoundedNumberAFrameAndSaysSoOnce) {
+  // A millisecond loop with a thousand events passes sixteen thousand of them in a 60 Hz frame.
+  std::vector<AnimationEvent> crowd;
+  for (int i = 0; i < 1000; ++i) crowd.push_back(event(0.001f * float(i) / 1000.0f, "Ping"));
+  GameObject* o = scene_.createObject("Buzzer");
+  addRecorder(o);
+  addAnimator(o, controllerOf({state("Buzz", {}, clip("Buzz", 0.001f, true, crowd))}));
+  for (int f = 0; f < 30; ++f) EXPECT_EQ(frame(1.0 / 60).size(), ClipCursor::kMaxEventsPerStep) << "frame " << f;
+  size_t warnings = 0;
+  for (const LogEntry& e : capture_.entries())
+    warnings += e.message == "animator on Buzzer: clip \"Buzz\" passes more than 1024 events in one frame; the rest "
+                             "of them are dropped";
+  EXPECT_EQ(warnings, 1u);
+}
+
 TEST(AnimatorControllerData, ValidationNamesEachProblemByItsPath) {
   struct Case {
     const char* name;
@@ -470,6 +485,7 @@ TEST(AnimatorControllerData, ValidationNamesEachProblemByItsPath) {
   };
   const std::vector<Case> cases = {
       {"negative length", [](AnimatorController& c) { c.states[0].clip.length = -1; }, "states[0].clip.length"},
+      {"shorter than a millisecond", [](AnimatorController& c) { c.states[0].clip.length = 1e-30f; c.states[0].clip.events.clear(); c.states[0].clip.tracks.clear(); }, "states[0].clip.length: the clip \"s\" is 1e-30 s long"},
       {"looping without length", [](AnimatorController& c) { c.states[0].clip.length = 0; c.states[0].clip.events.clear(); c.states[0].clip.tracks.clear(); }, "a looping clip needs a length"},
       {"event past the end", [](AnimatorController& c) { c.states[0].clip.events[0].time = 2; }, "states[0].clip.events[0].time: 2 is past the clip length 1"},
       {"event without a method", [](AnimatorController& c) { c.states[0].clip.events[0].method.clear(); }, "states[0].clip.events[0].method"},

@@ -131,6 +131,24 @@ TEST(ClipCursor, DegenerateSteps) {
     cursor.advance(tiny, 10.0055, passed);
     EXPECT_EQ(passed.size(), size_t(ClipCursor::kMaxPassesPerStep) + 1);  // capped passes, then the last partial one
     EXPECT_NEAR(cursor.time, std::fmod(10.0055, double(0.01f)), 1e-9);
+    EXPECT_FALSE(cursor.eventsCut);
+  }
+  {
+    SCOPED_TRACE("a step passing more events than the bound keeps the first ones and the phase");
+    std::vector<AnimationEvent> crowd;
+    for (int i = 0; i < 100; ++i) crowd.push_back(event(0.01f * float(i) / 100.0f, "Hit", i));
+    const AnimationClip busy = clip("busy", 0.01f, true, crowd);
+    ClipCursor cursor;
+    passed.clear();
+    cursor.advance(busy, 0.1055, passed);  // ten passes and a half: 1,055 events
+    ASSERT_EQ(passed.size(), ClipCursor::kMaxEventsPerStep);
+    EXPECT_TRUE(cursor.eventsCut);
+    for (size_t i = 0; i < passed.size(); ++i) ASSERT_EQ(*passed[i]->argument.as<int32_t>(), int32_t(i % 100)) << i;
+    EXPECT_NEAR(cursor.time, std::fmod(0.1055, double(0.01f)), 1e-9);
+    passed.clear();
+    cursor.advance(busy, 0.001, passed);  // a short step fits again
+    EXPECT_FALSE(cursor.eventsCut);
+    EXPECT_EQ(passed.size(), 10u);
   }
 }
 

@@ -145,6 +145,10 @@ std::vector<BadCase> cases() {
        "the track path \"Top/0\" of /animations/Sway/states/0/clip/tracks/0 leads to nothing under \"Tree\""},
       {"unknown controller", animated("Ping", "0", "Hitt"), "/objects/0/components/1/fields/controller",
        "no animation controller \"Hitt\""},
+      {"clip shorter than a millisecond",
+       R"({"animations": {"Buzz": {"states": [{"name": "Buzz", "clip": {"length": 1e-30, "loop": true,
+           "events": [{"time": 0, "method": "Ping"}]}}]}}, "objects": []})",
+       "/animations/Buzz/states/0/clip/length", "the clip \"Buzz\" is 1e-30 s long"},
       {"event past the clip's end", animated("Ping", "0", "Hit", "2.5"),
        "/animations/Hit/states/0/clip/events/0/time", "past the clip length"},
   };
