@@ -10,7 +10,12 @@ namespace protocol {
 // A command that cannot be understood or done; its text is the answer's "error".
 class CommandError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit CommandError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
+  // The whole text: a word quoted back may hold a NUL byte, where what() would stop.
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // The words after a command's name, with readers that explain what is wrong.

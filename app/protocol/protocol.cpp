@@ -40,7 +40,7 @@ std::optional<std::string> Protocol::answer(std::string_view line) {
   try {
     return command->run(*this, CommandArgs(name, std::move(words)));
   } catch (const CommandError& e) {
-    return jsonError(e.what());
+    return jsonError(e.message());
   }
 }
 

@@ -94,5 +94,35 @@ TEST(ErrorAnswers, EachSaysWhatAndWhyAndTheRunnerGoesOn) {
   }
 }
 
+TEST(ErrorAnswers, AWordWithANulByteIsQuotedWholeWhereverAWordIsQuotedBack) {
+  using namespace std::string_literals;
+  const struct {
+    std::string command;
+    std::string error;
+  } cases[] = {
+      {"run 1\0x"s, "run: SECONDS must be a number, not '1\0x'"s},
+      {"frames 1\0"s, "frames: N must be a whole number, not '1\0'"s},
+      {"call Gadgets Flag tr\0ue"s, "call: ARG must be true or false, not 'tr\0ue'"s},
+      {"touch ta\0p 1 2"s, "touch: the action must be down, move or up, not 'ta\0p'"s},
+      {"fl\0y"s, "unknown command 'fl\0y'"s},
+      {"walk-to No\0where"s, "walk-to: no scene root named 'No\0where'"s},
+      {"call Gadgets Fl\0y"s, "call: no component of 'Gadgets' has a method 'Fl\0y'"s},
+      {"get Gadgets Receiver No\0pe"s, "get: Receiver has no field 'No\0pe' (fields: Last)"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    ScratchDir dir;
+    HeadlessOptions options;
+    options.scene = fixture("session.json");
+    options.save = (dir / "save.db").string();
+    SessionOutput out = runSession(options, c.command + "\n");
+    ASSERT_EQ(out.exitCode, 0) << out.errors;
+    ASSERT_GE(out.lines.size(), 1u);
+    // The answer escapes the byte, so the line itself holds none.
+    EXPECT_EQ(out.lines[0].find('\0'), std::string::npos);
+    EXPECT_EQ(parsed(out.lines[0]), nlohmann::json({{"error", c.error}}));
+  }
+}
+
 }  // namespace
 }  // namespace headless::test
