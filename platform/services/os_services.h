@@ -21,15 +21,18 @@ class OsServices {
 // Accepts only http:// and https:// addresses without control characters or spaces.
 bool isSafeWebAddress(std::string_view url);
 
-// The desktop form: `xdg-open URL` started directly (no shell), URL as one argument.
+// The desktop form: `xdg-open URL` started directly (no shell), URL as one argument. Each
+// opener is waited for in the background, so none is left behind as a zombie however
+// often the page is opened. Tests name another opener program.
 class DesktopOs : public OsServices {
  public:
-  explicit DesktopOs(Log* log) : log_(log) {}
+  explicit DesktopOs(Log* log, std::string opener = "xdg-open") : log_(log), opener_(std::move(opener)) {}
   bool isAndroid() const override { return false; }
   bool openWebPage(std::string_view url) override;
 
  private:
   Log* log_;
+  std::string opener_;
 };
 
 // For tests and the headless runner: records what would have been opened.
