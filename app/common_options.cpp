@@ -13,6 +13,18 @@ void addCommonOptions(CLI::App& cli, CommonOptions& options) {
       ->capture_default_str();
   cli.add_option("--save", options.save, "Save file (default: the user's data folder)");
   cli.add_flag("--quiet", options.quiet, "Write no log lines on standard error");
+  // An empty name would quietly mean "play" instead.
+  const CLI::Validator named([](std::string& s) { return s.empty() ? std::string("a file must be named") : std::string(); },
+                             "FILE");
+  CLI::Option* exporting =
+      cli.add_option("--export-save", options.exportSave, "Write every key of the save as JSON to this file, and exit")
+          ->check(named);
+  cli.add_option("--import-save", options.importSave,
+                 "Replace the save with the keys of this JSON file (as --export-save writes it; the save before "
+                 "is kept as its backup), and exit")
+      ->check(named)
+      ->check(CLI::ExistingFile)
+      ->excludes(exporting);
 }
 
 std::optional<int> parseCommandLine(CLI::App& cli, int argc, const char* const* argv, std::ostream& out,

@@ -18,6 +18,8 @@ struct CommonOptions {
   std::filesystem::path scene;  // the scene file; kMainScenePath unless given, resolved with resolveGameFile
   std::filesystem::path save;   // the save file; the user's data folder unless given
   bool quiet = false;           // no log lines on standard error
+  std::filesystem::path exportSave;  // write the save as JSON to this file instead of playing
+  std::filesystem::path importSave;  // replace the save with this JSON file instead of playing
 };
 
 void addCommonOptions(CLI::App& cli, CommonOptions& options);

@@ -23,7 +23,8 @@ int gameMain(int argc, char** argv, const WindowRun& runWindow) {
   if (auto exitNow = parseCommandLine(cli, argc, argv, std::cout, std::cerr)) return *exitNow;
 
   const bool windowAsked = !desktop.screenshot.empty() || desktop.benchFrames > 0;
-  if (!runner.checkScene.empty()) headlessRun = true;  // checking a scene needs no window
+  // Checking a scene, or reading or writing a save, needs no window.
+  if (!runner.checkScene.empty() || !common.exportSave.empty() || !common.importSave.empty()) headlessRun = true;
   if (!headlessRun) {
     if (displayNamed()) {
       CommonOptions resolved = common;

@@ -48,6 +48,8 @@ void HeadlessOptions::takeCommon(const app::CommonOptions& common) {
   scene = common.scene.string();
   save = common.save.string();
   quiet = common.quiet;
+  exportSave = common.exportSave.string();
+  importSave = common.importSave.string();
 }
 
 }  // namespace headless

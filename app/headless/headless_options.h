@@ -28,8 +28,11 @@ struct HeadlessOptions {
   double botMinutes = 120;         // game time the bot plays at most
   bool botOffers = false;          // the bot takes reward offers and watches their videos
   std::string timeline;            // when set: the bot's timeline as CSV
+  // Instead of playing: the save written out as JSON, or replaced by a JSON file's keys.
+  std::string exportSave;
+  std::string importSave;
 
-  // --scene, --save and --quiet as the executable's command line read them.
+  // --scene, --save, --quiet, --export-save and --import-save as the executable's command line read them.
   void takeCommon(const app::CommonOptions& common);
 };
 

@@ -7,6 +7,7 @@
 #include "app/headless/bot/run_bot.h"
 #include "app/protocol/protocol.h"
 #include "app/session/game_registration.h"
+#include "app/session/save_transfer.h"
 #include "platform/content/scene_check.h"
 
 namespace headless {
@@ -19,6 +20,9 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
     if (extraTypes) extraTypes(registry);
     return eng::checkSceneFile(app::resolveGameFile(options.checkScene).string(), registry, out, err);
   }
+
+  if (!options.exportSave.empty() || !options.importSave.empty())
+    return app::runSaveTransfer({options.save, options.exportSave, options.importSave, options.quiet}, err);
 
   if (options.bot) return runBot(options, out, err, extraTypes);
 

@@ -5,6 +5,7 @@
 #include "app/protocol/object_json.h"
 #include "app/protocol/object_path.h"
 #include "app/protocol/protocol.h"
+#include "app/protocol/store_entries_json.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/store/settings_store.h"
@@ -52,20 +53,7 @@ std::string get(Protocol& p, const CommandArgs& args) {
 
 std::string state(Protocol& p, const CommandArgs&) { return p.stateSections().snapshot(p.scene()); }
 
-std::string store(Protocol& p, const CommandArgs&) {
-  JsonWriter w;
-  w.beginObject().key("keys").beginObject();
-  for (const eng::StoreEntry& e : p.store().entries()) {
-    w.key(e.key).beginObject().field("type", eng::storeTypeName(e.value)).key("value");
-    if (auto* i = std::get_if<int32_t>(&e.value))
-      w.value(*i);
-    else
-      w.value(std::get<float>(e.value));
-    w.endObject();
-  }
-  w.endObject().endObject();
-  return w.take();
-}
+std::string store(Protocol& p, const CommandArgs&) { return storeEntriesJson(p.store().entries()); }
 
 std::string find(Protocol& p, const CommandArgs& args) {
   JsonWriter w;

@@ -1,14 +1,14 @@
 #include "platform/store/save_backup.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
+
+#include "platform/store/atomic_file.h"
 
 namespace eng {
 namespace {
@@ -31,27 +31,6 @@ void removeWithSideFiles(const fs::path& p) {
   std::error_code ec;
   fs::remove(p, ec);
   for (const char* side : kSideFiles) fs::remove(withSuffix(p, side), ec);
-}
-
-// fsync of a file or, opened read-only, of a folder (which makes a rename in it durable).
-Result<void> syncPath(const fs::path& p, bool folder) {
-  const int fd = ::open(p.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
-  if (fd < 0) return fail(errnoText("cannot open", p));
-  const int rc = ::fsync(fd);
-  const int err = errno;
-  ::close(fd);
-  errno = err;
-  if (rc != 0) return fail(errnoText("cannot sync", p));
-  return {};
-}
-
-fs::path folderOf(const fs::path& p) { return p.has_parent_path() ? p.parent_path() : fs::path("."); }
-
-// Renames a finished temporary file over `to` and makes that last.
-Result<void> commitRename(const fs::path& from, const fs::path& to) {
-  if (auto synced = syncPath(from, false); !synced) return synced;
-  if (::rename(from.c_str(), to.c_str()) != 0) return fail(errnoText("cannot rename to", to));
-  return syncPath(folderOf(to), true);
 }
 
 struct DbCloser {
@@ -94,46 +73,6 @@ Result<void> copyDatabase(sqlite3* source, const fs::path& to) {
   return {};
 }
 
-Result<void> writeWholeFile(const fs::path& to, const std::string& bytes) {
-  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(errnoText("cannot create", to));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      return fail(errnoText("cannot write", to));
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(errnoText("cannot write", to));
-  return {};
-}
-
-Result<std::string> readWholeFile(const fs::path& from) {
-  const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(errnoText("cannot open", from));
-  std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      return fail(errnoText("cannot read", from));
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
-}
-
 }  // namespace
 
 fs::path backupPathOf(const fs::path& save) { return withSuffix(save, ".backup"); }
@@ -144,7 +83,7 @@ Result<void> writeBackup(sqlite3* db, const fs::path& save) {
   // What a kill left of an earlier try: ours alone, since we hold the save's lock.
   removeWithSideFiles(fresh);
   Result<void> done = copyDatabase(db, fresh);
-  if (done) done = commitRename(fresh, backup);
+  if (done) done = syncAndRename(fresh, backup);
   if (!done) removeWithSideFiles(fresh);
   return done;
 }
@@ -159,14 +98,7 @@ Result<std::optional<RestoredBackup>> copyBackupInPlace(const fs::path& save) {
   if (!S_ISREG(info.st_mode)) return fail(backup.string() + " is not a file");
   auto bytes = readWholeFile(backup);
   if (!bytes) return fail(bytes.error());
-  const fs::path copy = withSuffix(save, ".restoring");
-  removeWithSideFiles(copy);
-  Result<void> written = writeWholeFile(copy, *bytes);
-  if (written) written = commitRename(copy, save);
-  if (!written) {
-    removeWithSideFiles(copy);
-    return fail(written.error());
-  }
+  if (auto written = replaceFileAtomically(save, *bytes); !written) return fail(written.error());
   return std::optional<RestoredBackup>{RestoredBackup{backup, info.st_mtime}};
 }
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <set>
 #include <system_error>
 
 #include "platform/store/kept_aside.h"
@@ -429,19 +428,7 @@ Result<void> SqliteStore::refreshBackup() {
 }
 
 Result<void> SqliteStore::replaceAll(const std::vector<StoreEntry>& entries, const StoreEntryCheck& check) {
-  std::string refused;
-  int refusals = 0;
-  std::set<std::string_view> seen;
-  for (const StoreEntry& e : entries) {
-    std::string why = check ? check(e) : std::string();
-    if (why.empty() && !seen.insert(e.key).second) why = "the key " + inQuotes(e.key) + " comes twice";
-    if (why.empty()) continue;
-    // Every fault is counted; the first few are named.
-    if (++refusals <= 5) refused += (refused.empty() ? "" : "; ") + why;
-  }
-  if (refusals > 5) refused += "; and " + std::to_string(refusals - 5) + " more";
-  if (refusals > 0) return fail(refused);
-
+  if (auto checked = checkEntries(entries, check); !checked) return checked;
   if (sqlite3_exec(db_, "BEGIN; DELETE FROM settings", nullptr, nullptr, nullptr) == SQLITE_OK) {
     bool written = true;
     for (const StoreEntry& e : entries) written = written && upsert(e.key, e.value);

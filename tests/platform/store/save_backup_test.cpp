@@ -128,7 +128,8 @@ TEST_F(SaveBackupTest, ADamagedBackupIsKeptAsideTooAndANewGameStarts) {
   EXPECT_EQ(test::readBytes(dir_ / kKeptName), std::string(3000, 'x'));
   EXPECT_EQ(test::readBytes(dir_ / "save.db.backup.damaged-20240102-030405"), "not a save either");
   EXPECT_FALSE(fs::exists(backup_));
-  EXPECT_FALSE(fs::exists(dir_ / "save.db.restoring"));
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
 TEST_F(SaveBackupTest, WithoutABackupADamagedSaveStartsANewGame) {

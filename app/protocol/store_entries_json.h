@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/store/settings_store.h"
+
+namespace protocol {
+
+// Every entry of a store, as the `store` command answers and an exported save holds:
+// {"keys":{"MoneyInt":{"type":"int","value":110},...}} (platform/content/store_json.h reads it back).
+std::string storeEntriesJson(const std::vector<eng::StoreEntry>& entries);
+
+}  // namespace protocol
