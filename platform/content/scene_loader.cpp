@@ -20,7 +20,7 @@ SceneLoadResult run(const TypeRegistry& registry, Scene* target, std::string_vie
                     const SceneLoadOptions& options) {
   SceneLoad result;
   content::ErrorList errors{std::string(fileName)};
-  content::ScenePlan plan = content::readScenePlan(text, registry, options.maxObjects, errors);
+  content::ScenePlan plan = content::readScenePlan(text, registry, {options.maxObjects, options.maxValues}, errors);
   result.settings = plan.settings;
   result.counts.templates = plan.templateCount;
   result.counts.objects = content::countObjects(plan);

@@ -22,6 +22,9 @@ struct SceneLoadOptions {
   // Upper bound on objects after templates are expanded, so that a file of templates
   // placing each other many times over is refused instead of eating the memory.
   size_t maxObjects = 200000;
+  // Likewise for field values (each element of an array counts one), so that a template
+  // holding a long array, placed many times, is refused too.
+  size_t maxValues = 2000000;
   // Called with the file's settings once the file is found sound, before anything of it
   // is built or woken: the place to seed the scene's random numbers or set its gravity.
   std::function<void(const SceneSettings&)> beforeBuild;

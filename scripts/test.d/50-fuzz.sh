@@ -15,13 +15,18 @@ artifacts=build/fuzz/artifacts/
 mkdir -p "$work" "$artifacts"
 
 # A failure prints its report and leaves the input under build/fuzz/artifacts/.
+# The seeds hold files built to exhaust memory or time (deep nesting, templates placing each
+# other many times over, a clip crowded with events); a loader that stops at its limits
+# handles each in a few megabytes, so a run that needs a gigabyte (or one allocation of half
+# of one) is a failure. The length allows the largest seed whole.
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   "$fuzzer" "$work" tests/fuzz/corpus/scene \
     -dict=tests/fuzz/scene.dict \
     -max_total_time="$seconds" \
-    -max_len=16384 \
+    -max_len=65536 \
     -timeout=10 \
-    -rss_limit_mb=2048 \
+    -rss_limit_mb=1024 \
+    -malloc_limit_mb=512 \
     -print_final_stats=1 \
     -artifact_prefix="$artifacts"

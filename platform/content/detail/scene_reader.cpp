@@ -33,10 +33,27 @@ size_t treeSize(const PlanObject& o) {
   return n;
 }
 
+size_t valueCount(const PendingValue& v) {
+  size_t n = 1;
+  for (auto& item : v.items) n += valueCount(item);
+  return n;
+}
+
+size_t treeValues(const PlanObject& o) {
+  size_t n = 0;
+  for (auto& c : o.components)
+    for (auto& f : c.fields) n += valueCount(f.value);
+  for (auto& c : o.children) n += treeValues(*c);
+  return n;
+}
+
 class Reader {
  public:
-  Reader(const TypeRegistry& types, size_t maxObjects, ErrorList& errors, ScenePlan& plan)
-      : types_(types), maxObjects_(maxObjects), errors_(errors), plan_(plan) {}
+  Reader(const TypeRegistry& types, PlanLimits limits, ErrorList& errors, ScenePlan& plan)
+      : types_(types), errors_(errors), plan_(plan) {
+    objects_.limit = limits.objects;
+    values_.limit = limits.values;
+  }
 
   void read(const json& root) {
     if (!root.is_object()) {
@@ -96,6 +113,7 @@ class Reader {
     std::vector<Scope*> ownedScopes;  // every scope made while compiling, its own first
     int height = 0;
     size_t objects = 0;  // what one copy makes, nested templates included
+    size_t values = 0;
     size_t uses = 0;
   };
 
@@ -107,23 +125,32 @@ class Reader {
     return s;
   }
 
-  // Counts `count` more objects against the limit before any of them is made. Once over,
-  // the plan is cut short and nothing more is read or copied.
-  bool reserveObjects(size_t count, const std::string& where, std::string_view templateName = {}) {
-    if (!plan_.overflowed && count <= maxObjects_ - std::min(allocated_, maxObjects_)) {
-      allocated_ += count;
+  // Objects and field values are each counted against their limit before they are made.
+  struct Budget {
+    const char* unit;     // "objects"
+    const char* overrun;  // "the scene expands to more than"
+    size_t limit = 0;
+    size_t used = 0;
+  };
+
+  // Counts `count` more against the budget. Once over, the plan is cut short and nothing
+  // more is read or copied.
+  bool reserve(Budget& budget, size_t count, const std::string& where, std::string_view templateName = {}) {
+    if (!plan_.overflowed && count <= budget.limit - std::min(budget.used, budget.limit)) {
+      budget.used += count;
       return true;
     }
     if (!plan_.overflowed)
-      errors_.add(where, (templateName.empty() ? std::string() : "placing template " + inQuotes(templateName) +
-                                                                   " here (" + std::to_string(count) + " objects): ") +
-                             "the scene expands to more than " + std::to_string(maxObjects_) + " objects");
+      errors_.add(where, (templateName.empty() ? std::string()
+                                               : "placing template " + inQuotes(templateName) + " here (" +
+                                                     std::to_string(count) + " " + budget.unit + "): ") +
+                             budget.overrun + " " + std::to_string(budget.limit) + " " + budget.unit);
     plan_.overflowed = true;
     return false;
   }
 
   std::unique_ptr<PlanObject> newObject(const std::string& where) {
-    if (!reserveObjects(1, where)) return nullptr;
+    if (!reserve(objects_, 1, where)) return nullptr;
     auto o = std::make_unique<PlanObject>();
     o->where = where;
     return o;
@@ -285,6 +312,8 @@ class Reader {
         c.tainted = true;
         continue;
       }
+      // Counted from the JSON before the value is read, so a long array costs nothing first.
+      if (!reserve(values_, it.value().is_array() ? 1 + it.value().size() : 1, fieldAt)) return;
       if (auto v = readFieldValue(it.value(), *f, fieldAt, ctx))
         c.setField(PlanField{f, std::move(*v), fieldAt});
       else
@@ -315,6 +344,7 @@ class Reader {
     if (!body) return false;
     t.height = treeHeight(*body);
     t.objects = treeSize(*body);
+    t.values = treeValues(*body);
     t.compiled = body.get();
     plan_.templateBodies.push_back(std::move(body));
     return true;
@@ -341,7 +371,7 @@ class Reader {
     }
     // Every object of the copy is counted before any of it (or its scopes) is made, so that
     // templates placing each other many times over are refused at once.
-    if (!reserveObjects(t.objects, where, t.name)) return nullptr;
+    if (!reserve(objects_, t.objects, where, t.name) || !reserve(values_, t.values, where, t.name)) return nullptr;
     ++t.uses;
 
     // The instance gets its own copy of every scope in the template, so that ids inside
@@ -538,13 +568,13 @@ class Reader {
   }
 
   const TypeRegistry& types_;
-  size_t maxObjects_;
   ErrorList& errors_;
   ScenePlan& plan_;
   Scope* rootScope_ = nullptr;
   std::map<std::string, Template, std::less<>> templates_;
   std::vector<Template*> compiling_;
-  size_t allocated_ = 0;
+  Budget objects_{"objects", "the scene expands to more than"};
+  Budget values_{"field values", "the scene holds more than"};
 };
 
 void countTree(const PlanObject& o, size_t& objects, size_t& components) {
@@ -555,11 +585,11 @@ void countTree(const PlanObject& o, size_t& objects, size_t& components) {
 
 }  // namespace
 
-ScenePlan readScenePlan(std::string_view text, const TypeRegistry& registry, size_t maxObjects, ErrorList& errors) {
+ScenePlan readScenePlan(std::string_view text, const TypeRegistry& registry, PlanLimits limits, ErrorList& errors) {
   ScenePlan plan;
   auto root = parseSceneJson(text, errors);
   if (!root) return plan;
-  Reader reader(registry, maxObjects, errors, plan);
+  Reader reader(registry, limits, errors, plan);
   reader.read(*root);
   return plan;
 }

@@ -13,7 +13,12 @@ namespace eng::content {
 // Reads a scene file's text into a plan: every object entry checked against the
 // registry, templates expanded with their overrides, references resolved. Every
 // problem found goes to `errors`; the plan is only worth building when there is none.
-ScenePlan readScenePlan(std::string_view text, const TypeRegistry& registry, size_t maxObjects, ErrorList& errors);
+// What a plan may hold, templates expanded.
+struct PlanLimits {
+  size_t objects = 0;
+  size_t values = 0;  // field values, each element of an array counted
+};
+ScenePlan readScenePlan(std::string_view text, const TypeRegistry& registry, PlanLimits limits, ErrorList& errors);
 
 // Objects and components in the plan's scene tree (not counting template bodies).
 size_t countObjects(const ScenePlan& plan);

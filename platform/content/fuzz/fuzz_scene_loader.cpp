@@ -100,7 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   services.log = &quiet;
   Scene scene(registry(), services);
   SceneLoadOptions options;
-  options.maxObjects = 2000;  // keeps each input fast; the limit itself is part of what is fuzzed
+  // Low enough to keep each input fast, high enough that a template placed many times over
+  // the limit would show in memory if its copies were not counted first; the limit itself
+  // is part of what is fuzzed.
+  options.maxObjects = 20000;
   SceneLoadResult result = loadSceneText(scene, text, "fuzz.json", options);
   if (!result) {
     if (scene.objectCount() != 0) __builtin_trap();  // a bad file must leave nothing behind

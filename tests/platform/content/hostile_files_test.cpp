@@ -35,6 +35,15 @@ std::string templatesTenTimesOver(int top, int placements) {
   return s + "]}";
 }
 
+// A template holding an array of `length` numbers, placed `placements` times.
+std::string longArrayPlacedOften(size_t length, int placements) {
+  std::string s = R"({"templates": {"Fat": {"name": "Fat", "components": [{"type": "Everything", "fields": {"Counts": [)";
+  for (size_t i = 0; i < length; ++i) s += i ? ",7" : "7";
+  s += R"(]}}]}}, "objects": [)";
+  for (int p = 0; p < placements; ++p) s += std::string(p ? ", " : "") + R"({"template": "Fat"})";
+  return s + "]}";
+}
+
 struct HostileCase {
   const char* what;
   std::string text;
@@ -52,6 +61,8 @@ std::vector<HostileCase> cases() {
        "placing template \"T5\" here (111111 objects): the scene expands to more than 200000 objects"},
       {"a template near the limit placed three hundred times", templatesTenTimesOver(5, 300),
        "placing template \"T5\" here (111111 objects): the scene expands to more than 200000 objects"},
+      {"a template holding a long array placed many times", longArrayPlacedOften(100'000, 100),
+       "placing template \"Fat\" here (100001 field values): the scene holds more than 2000000 field values"},
   };
 }
 
