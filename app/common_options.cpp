@@ -6,12 +6,18 @@
 
 namespace app {
 
+CLI::Validator nonEmptyFileName() {
+  // An empty name must not fall back on the default: `--save ""` would play the real save.
+  return CLI::Validator([](std::string& name) { return name.empty() ? std::string("an empty file name names no file") : std::string(); },
+                        "FILE");
+}
+
 void addCommonOptions(CLI::App& cli, CommonOptions& options) {
   options.scene = kMainScenePath;
   cli.add_option("--scene", options.scene,
                  "Scene file to play; a relative path not found from the working folder is looked up in the source folder")
       ->capture_default_str();
-  cli.add_option("--save", options.save, "Save file (default: the user's data folder)");
+  cli.add_option("--save", options.save, "Save file (default: the user's data folder)")->check(nonEmptyFileName());
   cli.add_flag("--quiet", options.quiet, "Write no log lines on standard error");
   // An empty name would quietly mean "play" instead.
   const CLI::Validator named([](std::string& s) { return s.empty() ? std::string("a file must be named") : std::string(); },

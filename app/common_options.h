@@ -5,6 +5,7 @@
 
 namespace CLI {
 class App;
+class Validator;
 }
 
 namespace app {
@@ -23,6 +24,9 @@ struct CommonOptions {
 };
 
 void addCommonOptions(CLI::App& cli, CommonOptions& options);
+
+// Refuses an empty file name (`--save ""`), which would otherwise read as "not given".
+CLI::Validator nonEmptyFileName();
 
 // Reads the command line; nothing when the run goes on, else the code to exit with now:
 // 0 after --help or --version (printed on `out`), kExitBadCommandLine for the rest (the

@@ -128,7 +128,9 @@ void Desktop::syncSize() {
 void Desktop::setPause(PauseReason reason, bool on) {
   if (auto changed = pause_.set(reason, on)) {
     if (*changed) pointers_.releaseAll(sink_);  // no finger stays down across a pause
-    session_.applicationPause(*changed);
+    // A save that fails here is told to the player in the game (SaveTroubleNotice) once
+    // frames run again; the store keeps the changes for the next try.
+    (void)session_.applicationPause(*changed);
   }
 }
 
@@ -139,7 +141,7 @@ void Desktop::handle(const SDL_Event& e, bool live) {
       quit_ = true;
       return;
     case SDL_APP_TERMINATING:
-      session_.store().save();
+      (void)session_.saveNow();  // quitting follows, which says whether the save holds
       quit_ = true;
       return;
     case SDL_APP_WILLENTERBACKGROUND:
@@ -390,6 +392,12 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
           code = desktop.bench(options);
         else
           code = desktop.play();
+      }
+      // The last word on the save: a run that ends short of it does not end well.
+      if (auto saved = (*session)->saveNow(); !saved) {
+        std::fprintf(stderr, "game: the save could not be written (%s): it holds less than the game showed\n",
+                     saved.error().c_str());
+        if (code == 0) code = 1;
       }
     }
   }

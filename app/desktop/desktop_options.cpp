@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "app/common_options.h"
+
 namespace app {
 
 void addDesktopOptions(CLI::App& cli, DesktopOptions& o) {
@@ -15,7 +17,8 @@ void addDesktopOptions(CLI::App& cli, DesktopOptions& o) {
   cli.add_option("--msaa", o.multisamples, "Samples per pixel, 0 for none (default: 4 on a GPU, none in software)")
       ->check(CLI::IsMember({0, 2, 4, 8}));
   cli.add_flag("!--no-vsync", o.vsync, "Draw as fast as possible");
-  cli.add_option("--screenshot", o.screenshot, "Render some frames, write this PNG and quit");
+  cli.add_option("--screenshot", o.screenshot, "Render some frames, write this PNG and quit")
+      ->check(nonEmptyFileName());
   cli.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(CLI::Range(1, 100000));
   cli.add_option("--script", o.script, "Protocol commands played before the frames (screenshot or play)")
       ->check(CLI::ExistingFile);

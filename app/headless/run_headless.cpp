@@ -42,6 +42,10 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
   HeadlessGame& game = **opened;
   protocol::Protocol driver(game.session(), game.events(), game.pacer());
   protocol::runProtocol(driver, options.script.empty() ? in : script, out);
+  if (driver.endedUnsaved()) {
+    err << "the save could not be written: it holds less than the game answered\n";
+    return app::kExitCannotOpen;
+  }
   return 0;
 }
 

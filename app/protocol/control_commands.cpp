@@ -79,21 +79,28 @@ std::string call(Protocol& p, const CommandArgs& args) {
   args.fail("no component of '" + protocolPathOf(**found) + "' has a method '" + method + "'");
 }
 
+// An answer is a promise that the save holds what the game showed: a commit that failed
+// says so, with its cause, although the pause (or the quit) itself took place.
+std::string savedOrError(const app::SaveResult& saved, const CommandArgs& args, std::string_view done) {
+  if (!saved)
+    args.fail(std::string(done) + ", but the save could not be written (" + saved.error() +
+              "); the changes are kept for the next try");
+  return ok();
+}
+
 // As the system's pause and resume: the session tells the scene, then commits the store.
 std::string setPaused(Protocol& p, const CommandArgs& args, bool paused) {
   if (p.paused == paused) args.fail(paused ? "already paused" : "not paused");
   p.paused = paused;
-  p.session().applicationPause(paused);
-  return ok();
+  return savedOrError(p.session().applicationPause(paused), args, paused ? "paused" : "resumed");
 }
 
 std::string pause(Protocol& p, const CommandArgs& args) { return setPaused(p, args, true); }
 std::string resume(Protocol& p, const CommandArgs& args) { return setPaused(p, args, false); }
 
-std::string quit(Protocol& p, const CommandArgs&) {
-  p.saveNow();
+std::string quit(Protocol& p, const CommandArgs& args) {
   p.requestQuit();
-  return ok();
+  return savedOrError(p.saveNow(), args, "quitting");
 }
 
 // Each sends its report whatever the network's state; the game hears it at the start of

@@ -21,7 +21,11 @@ eng::Scene& Protocol::scene() { return session_.scene(); }
 eng::UiSystem& Protocol::ui() { return session_.scene().system<eng::UiSystem>(); }
 eng::SettingsStore& Protocol::store() { return session_.store(); }
 double Protocol::seconds() { return scene().clock().seconds(); }
-void Protocol::saveNow() { session_.store().save(); }
+app::SaveResult Protocol::saveNow() {
+  app::SaveResult saved = session_.saveNow();
+  if (quit_) endedUnsaved_ = endedUnsaved_ || !saved;
+  return saved;
+}
 
 std::optional<std::string> Protocol::answer(std::string_view line) {
   advancedTime_ = false;
@@ -74,7 +78,8 @@ void runProtocol(Protocol& protocol, std::istream& in, std::ostream& out) {
     }
     if (ended) break;
   }
-  protocol.saveNow();
+  protocol.requestQuit();
+  (void)protocol.saveNow();  // a failure is in endedUnsaved()
 }
 
 }  // namespace protocol

@@ -10,8 +10,11 @@
 #include "app/protocol/thumb_stick.h"
 #include "platform/base/math.h"
 
+#include "platform/base/result.h"
+
 namespace app {
 class GameSession;
+using SaveResult = eng::Result<void>;
 }
 
 namespace eng {
@@ -54,8 +57,11 @@ class Protocol {
   void runFrames(uint64_t count);
   // Frames until at least `seconds` more game time has passed.
   void runSeconds(double seconds);
-  // Commits the store at once (quit; pause and resume go through the session).
-  void saveNow();
+  // Commits the store at once (quit; pause and resume go through the session). A failure
+  // is remembered: the run then ends with the save short of what was answered.
+  app::SaveResult saveNow();
+  // The last save of a quit, or of the end of the run, did not reach the disk.
+  bool endedUnsaved() const { return endedUnsaved_; }
   StateSections& stateSections() { return sections_; }
   ThumbStick& stick() { return stick_; }
 
@@ -72,11 +78,13 @@ class Protocol {
   StateSections sections_;
   ThumbStick stick_;
   bool quit_ = false;
+  bool endedUnsaved_ = false;
   bool advancedTime_ = false;
 };
 
 // Answers every line of `in` on `out`, each flushed at once, until `quit` or the end of
-// the input (which is a quit too, answered as one); then commits the store.
+// the input (which is a quit too, answered as one); then commits the store (see
+// endedUnsaved()).
 void runProtocol(Protocol& protocol, std::istream& in, std::ostream& out);
 
 }  // namespace protocol

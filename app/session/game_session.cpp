@@ -9,6 +9,7 @@
 
 #include "app/session/game_registration.h"
 #include "core/damaged_save_notice.h"
+#include "core/save_trouble_notice.h"
 #include "platform/content/scene_loader.h"
 #include "platform/content/scene_settings.h"
 #include "platform/store/memory_store.h"
@@ -97,10 +98,6 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
     inputs.overridePath = options.savePath;
     auto path = eng::resolveSavePath(inputs);
     if (!path) return eng::fail("save: " + path.error());
-    // Anything there that is not a file (a folder, say) is not a damaged save to move aside.
-    std::error_code ec;
-    if (std::filesystem::exists(*path, ec) && !std::filesystem::is_regular_file(*path, ec))
-      return eng::fail("save " + path->string() + ": not a file");
     auto opened = eng::SqliteStore::open(*path, *s->log_);
     if (!opened) return eng::fail("save " + path->string() + ": " + opened.error());
     if ((*opened)->recoveredFromDamage()) {
@@ -152,6 +149,8 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   s->sceneName_ = options.scenePath.filename().string();
   // The player hears of a damaged save in the game too, on the first frame.
   if (!keptAside.empty()) game::noticeDamagedSave(*s->scene_, keptAside.filename().string(), restoredFrom);
+  // ...and of a save that stops reaching the disk, whenever that happens.
+  game::watchSaveTrouble(*s->scene_);
   s->loop_ = std::make_unique<eng::FrameLoop>(*s->scene_);
   return s;
 }
@@ -163,9 +162,15 @@ GameSession::~GameSession() {
   if (store_) store_->save();
 }
 
-void GameSession::applicationPause(bool paused) {
-  scene_->broadcastApplicationPause(paused);
+SaveResult GameSession::saveNow() {
   store_->save();
+  if (std::string cause = store_->commitError(); !cause.empty()) return eng::fail(std::move(cause));
+  return {};
+}
+
+SaveResult GameSession::applicationPause(bool paused) {
+  scene_->broadcastApplicationPause(paused);
+  return saveNow();
 }
 
 }  // namespace app

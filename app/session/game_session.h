@@ -53,6 +53,7 @@ struct SessionOptions {
 };
 
 using StoreValueParse = eng::Result<eng::StoreEntry>;
+using SaveResult = eng::Result<void>;
 // "Key=12" is an integer, "Key=0.5" (with a point or an exponent) a float.
 StoreValueParse parseStoreValue(std::string_view text);
 
@@ -95,8 +96,11 @@ class GameSession {
   const eng::TypeRegistry& types() const { return types_; }
   const std::string& sceneName() const { return sceneName_; }
 
+  // Commits the store at once; the error is why the save did not reach the disk (the
+  // changes stay in memory, written by the next commit that works).
+  SaveResult saveNow();
   // Application pause or resume: tell the scene, then commit the store at once.
-  void applicationPause(bool paused);
+  SaveResult applicationPause(bool paused);
 
  private:
   GameSession() = default;

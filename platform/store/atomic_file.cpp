@@ -66,6 +66,18 @@ Result<void> replaceFileAtomically(const fs::path& to, std::string_view bytes) {
   return done;
 }
 
+Result<void> overwriteFile(const fs::path& file, std::string_view bytes) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return fail(errnoText("cannot open", file));
+  Result<void> done = writeAll(fd, file, bytes);
+  if (done && ::fsync(fd) != 0) done = fail(errnoText("cannot sync", file));
+  if (!done) {
+    [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);  // the error already says enough
+  }
+  if (::close(fd) != 0 && done) done = fail(errnoText("cannot write", file));
+  return done;
+}
+
 Result<std::string> readWholeFile(const fs::path& from) {
   const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(errnoText("cannot open", from));

@@ -18,6 +18,11 @@ Result<void> syncAndRename(const std::filesystem::path& from, const std::filesys
 // the temporary file is removed again when anything fails.
 Result<void> replaceFileAtomically(const std::filesystem::path& to, std::string_view bytes);
 
+// Writes `bytes` as the whole content of the existing file `file`, in place and synced: it
+// stays the same file (a lock held on it stays held). Left empty when anything fails, so
+// that half of the content never passes for all of it.
+Result<void> overwriteFile(const std::filesystem::path& file, std::string_view bytes);
+
 // The whole content of a file.
 Result<std::string> readWholeFile(const std::filesystem::path& from);
 

@@ -5,12 +5,13 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/store/save_side_files.h"
+
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
 constexpr int kMaxCandidates = 1000;
 
 fs::path withSuffix(const fs::path& p, const std::string& suffix) {
@@ -24,12 +25,24 @@ bool pathExists(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
+// Frees `from`'s name: `replacement` renamed over it, or else the name removed.
+std::error_code freeName(const fs::path& from, const fs::path& replacement) {
+  std::error_code ec;
+  if (replacement.empty()) {
+    if (::unlink(from.c_str()) != 0) ec = {errno, std::generic_category()};
+  } else {
+    fs::rename(replacement, from, ec);
+  }
+  return ec;
+}
+
 // rename() replaces its target; link() + unlink() never does. Where hard links are not
 // available (a directory, some file systems) fall back to check-then-rename.
-std::error_code moveNoReplace(const fs::path& from, const fs::path& to) {
+std::error_code moveNoReplace(const fs::path& from, const fs::path& to, const fs::path& replacement = {}) {
   if (::link(from.c_str(), to.c_str()) == 0) {
-    if (::unlink(from.c_str()) != 0) return {errno, std::generic_category()};
-    return {};
+    std::error_code ec = freeName(from, replacement);
+    if (ec) ::unlink(to.c_str());  // the file stays where it was, under its one name
+    return ec;
   }
   int err = errno;
   if (err == EEXIST) return std::make_error_code(std::errc::file_exists);
@@ -38,6 +51,7 @@ std::error_code moveNoReplace(const fs::path& from, const fs::path& to) {
   if (pathExists(to)) return std::make_error_code(std::errc::file_exists);
   std::error_code ec;
   fs::rename(from, to, ec);
+  if (!ec && !replacement.empty()) fs::rename(replacement, from, ec);
   return ec;
 }
 
@@ -51,22 +65,22 @@ std::string timestamp(std::time_t now) {
 
 bool candidateIsFree(const fs::path& candidate) {
   if (pathExists(candidate)) return false;
-  for (const char* side : kSideFiles)
+  for (const char* side : kSaveSideFileSuffixes)
     if (pathExists(withSuffix(candidate, side))) return false;
   return true;
 }
 
 }  // namespace
 
-KeepAsideResult keepAside(const fs::path& file, std::time_t now) {
+KeepAsideResult keepAside(const fs::path& file, std::time_t now, const fs::path& replacement) {
   const fs::path base = withSuffix(file, ".damaged-" + timestamp(now));
   for (int n = 1; n <= kMaxCandidates; ++n) {
     fs::path candidate = n == 1 ? base : withSuffix(base, "-" + std::to_string(n));
     if (!candidateIsFree(candidate)) continue;
-    std::error_code ec = moveNoReplace(file, candidate);
+    std::error_code ec = moveNoReplace(file, candidate, replacement);
     if (ec == std::errc::file_exists) continue;  // taken in the meantime
     if (ec) return fail("could not move " + file.string() + " to " + candidate.string() + ": " + ec.message());
-    for (const char* side : kSideFiles) {
+    for (const char* side : kSaveSideFileSuffixes) {
       fs::path from = withSuffix(file, side);
       if (!pathExists(from)) continue;
       if (auto sideEc = moveNoReplace(from, withSuffix(candidate, side)))

@@ -15,6 +15,11 @@ using KeepAsideResult = Result<std::filesystem::path>;
 // "...-2", "...-3" when that name is taken. Never overwrites, never deletes: a stale
 // -wal left beside a fresh save would be replayed into it, so the move fails as a whole
 // rather than leave one behind.
-KeepAsideResult keepAside(const std::filesystem::path& file, std::time_t now);
+//
+// With a `replacement` (a file in the same folder), that file takes the name in the same
+// step as the damaged one leaves it, so that the name never stands empty for another copy
+// of the game to make a save of its own there.
+KeepAsideResult keepAside(const std::filesystem::path& file, std::time_t now,
+                          const std::filesystem::path& replacement = {});
 
 }  // namespace eng

@@ -15,6 +15,10 @@ float MemoryStore::getFloat(std::string_view key, float fallback) const { return
 void MemoryStore::setInt(std::string_view key, int32_t value) { values_.insert_or_assign(std::string(key), value); }
 void MemoryStore::setFloat(std::string_view key, float value) { values_.insert_or_assign(std::string(key), value); }
 
+void MemoryStore::commitFrame() {
+  if (failure_.empty()) ++commits_;
+}
+
 std::vector<StoreEntry> MemoryStore::entries() const {
   std::vector<StoreEntry> out;
   out.reserve(values_.size());

@@ -17,16 +17,21 @@ class MemoryStore : public SettingsStore {
   void setInt(std::string_view key, int32_t value) override;
   void setFloat(std::string_view key, float value) override;
   std::vector<StoreEntry> entries() const override;
-  void commitFrame() override { ++commits_; }
+  void commitFrame() override;
+  std::string commitError() const override { return failure_; }
 
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+  // Commits that reached "the disk".
   int commits() const { return commits_; }
+  // From now on every commit fails with `cause` (as a full disk would); empty: they work.
+  void failCommits(std::string cause) { failure_ = std::move(cause); }
 
  private:
   const StoreValue* find(std::string_view key) const;
 
   std::map<std::string, Value, std::less<>> values_;
   int commits_ = 0;
+  std::string failure_;
 };
 
 }  // namespace eng

@@ -88,7 +88,7 @@ Result<void> writeBackup(sqlite3* db, const fs::path& save) {
   return done;
 }
 
-Result<std::optional<RestoredBackup>> copyBackupInPlace(const fs::path& save) {
+Result<std::optional<RestoredBackup>> copyBackupInto(const fs::path& save, const fs::path& destination) {
   const fs::path backup = backupPathOf(save);
   struct stat info {};
   if (::lstat(backup.c_str(), &info) != 0) {
@@ -98,10 +98,14 @@ Result<std::optional<RestoredBackup>> copyBackupInPlace(const fs::path& save) {
   if (!S_ISREG(info.st_mode)) return fail(backup.string() + " is not a file");
   auto bytes = readWholeFile(backup);
   if (!bytes) return fail(bytes.error());
-  if (auto written = replaceFileAtomically(save, *bytes); !written) return fail(written.error());
+  if (auto written = overwriteFile(destination, *bytes); !written) return fail(written.error());
   return std::optional<RestoredBackup>{RestoredBackup{backup, info.st_mtime}};
 }
 
-void removeRestoredCopy(const fs::path& save) { removeWithSideFiles(save); }
+void emptyRestoredCopy(const fs::path& copy) {
+  std::error_code ec;
+  fs::resize_file(copy, 0, ec);
+  for (const char* side : kSideFiles) fs::remove(withSuffix(copy, side), ec);
+}
 
 }  // namespace eng

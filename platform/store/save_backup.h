@@ -26,12 +26,15 @@ struct RestoredBackup {
   std::time_t madeAt = 0;        // when that backup was written (its modification time)
 };
 
-// Puts a copy of the save's backup at `save`, which must be free (the damaged save kept
-// aside); the copy is whole before it takes the name. Nothing when there is no backup.
-Result<std::optional<RestoredBackup>> copyBackupInPlace(const std::filesystem::path& save);
+// Writes a copy of the save's backup into `destination`, a file of the caller's in the
+// save's folder whose contents it replaces, synced; on failure `destination` is left
+// empty. Nothing when there is no backup.
+Result<std::optional<RestoredBackup>> copyBackupInto(const std::filesystem::path& save,
+                                                     const std::filesystem::path& destination);
 
-// Removes a copy that copyBackupInPlace made and that turned out unusable, with any side
-// files SQLite made beside it. The backup itself is not touched.
-void removeRestoredCopy(const std::filesystem::path& save);
+// Empties a copy that copyBackupInto made and that turned out unusable, and removes any
+// side files SQLite made beside it. The file itself stays (its name is held by the
+// caller's lock); the backup is not touched.
+void emptyRestoredCopy(const std::filesystem::path& copy);
 
 }  // namespace eng

@@ -27,6 +27,10 @@ SavePathResult resolveSavePath(const SavePathInputs& inputs) {
   bool appFolder = false;
   if (!inputs.overridePath.empty()) {
     file = inputs.overridePath;
+    // "newdir/" names a folder: refused before any folder is made for it.
+    const fs::path name = file.filename();
+    if (name.empty() || name == "." || name == "..")
+      return fail("the save '" + file.string() + "' names a folder, not a file");
   } else {
     fs::path dataHome;
     // The XDG rules say a relative $XDG_DATA_HOME is invalid and must be ignored.

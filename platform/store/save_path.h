@@ -25,7 +25,8 @@ using SavePathResult = Result<std::filesystem::path>;
 SavePathInputs savePathInputsFromEnvironment();
 
 // overridePath, else $XDG_DATA_HOME/<app>/save.db, else $HOME/.local/share/<app>/save.db.
-// Creates the folder that will hold the file (a new app folder is private to the user).
+// Creates the folder that will hold the file (a new app folder is private to the user);
+// an override that names a folder ("saves/", "..") is an error, and nothing is made.
 SavePathResult resolveSavePath(const SavePathInputs& inputs);
 
 }  // namespace eng

@@ -47,9 +47,13 @@ class SettingsStore {
   virtual std::vector<StoreEntry> entries() const = 0;
 
   // End of a frame: write everything changed since the last commit in one transaction.
+  // A commit that fails keeps its changes for the next one.
   virtual void commitFrame() = 0;
   // Pause, resume and quit: commit at once.
   virtual void save() { commitFrame(); }
+  // Why the last commit (or save) did not reach the disk, such as a full disk; empty when
+  // it did. Whoever answers for a save reads it afterwards rather than assume success.
+  virtual std::string commitError() const { return {}; }
 };
 
 }  // namespace eng

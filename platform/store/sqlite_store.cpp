@@ -5,11 +5,15 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
 
+#include "platform/services/log_text.h"
 #include "platform/store/kept_aside.h"
+#include "platform/store/save_file_check.h"
+#include "platform/store/save_file_lock.h"
 
 namespace eng {
 namespace {
@@ -52,6 +56,18 @@ bool isTransient(int rc) {
     case SQLITE_NOMEM:
     case SQLITE_FULL:
     case SQLITE_INTERRUPT: return true;
+    default: return false;
+  }
+}
+
+// The game may not use the file as it is, which says nothing of what it holds: a file or
+// folder it may not open (permissions, a read-only file system, a side file in the way).
+bool isAccessProblem(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN: return true;
     default: return false;
   }
 }
@@ -120,9 +136,10 @@ Problem connect(const fs::path& path, const SqliteStoreOptions& options, DbPtr& 
   // shared-memory file.
   if (auto p = exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE", "cannot lock")) return p;
   // Checked before anything writes, so a damaged file is kept aside as it was found.
-  // sqlite3_open_v2 accepts any file; the first read is what finds out.
+  // sqlite3_open_v2 accepts any file; the first read is what finds out. The full check,
+  // not quick_check: keys out of order pass the quick one and would read as missing.
   std::string check;
-  if (auto p = queryText(db.get(), "PRAGMA quick_check", check, "cannot read")) return p;
+  if (auto p = queryText(db.get(), "PRAGMA integrity_check(1)", check, "cannot read")) return p;
   if (check != "ok") return {SQLITE_CORRUPT, "fails its check: " + check};
   if (auto p = checkSchema(db.get())) return p;
 
@@ -165,8 +182,6 @@ std::optional<StoreValue> readRow(sqlite3_stmt* row) {
   return std::nullopt;
 }
 
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
-
 std::string utcText(std::time_t t) {
   std::tm utc{};
   gmtime_r(&t, &utc);
@@ -195,7 +210,7 @@ struct SqliteStoreOpener {
       if (auto value = readRow(select.get()))
         store.slots_.emplace(std::move(keyText), SqliteStore::Slot{*value, false});
       else
-        store.log_.warn("save " + store.path_.string() + ": key " + inQuotes(keyText) +
+        store.log_.warn("save " + store.path_.string() + ": key " + quotedForLog(keyText) +
                         " holds an unreadable value; it reads as absent");
     }
     if (rc != SQLITE_DONE) return failed(store.db_, rc, "cannot read");
@@ -232,17 +247,23 @@ struct SqliteStoreOpener {
     return {};
   }
 
-  // In the place of a damaged save (already kept aside), its backup; nothing when there is
-  // none or it is no good either, in which case it is kept aside in turn.
-  static std::optional<RestoredBackup> openBackup(const fs::path& path, Log& log, const SqliteStoreOptions& options,
-                                                  std::time_t now, std::unique_ptr<SqliteStore>& out) {
-    auto copied = copyBackupInPlace(path);
+  // Into the fresh file that is to take a damaged save's place, a copy of its backup;
+  // nothing when there is none or it cannot be copied.
+  static std::optional<RestoredBackup> copyBackup(const fs::path& path, const fs::path& fresh, Log& log) {
+    auto copied = copyBackupInto(path, fresh);
     if (!copied) {
       log.error("cannot restore the backup of " + path.string() + ": " + copied.error());
       return std::nullopt;
     }
-    if (!*copied) return std::nullopt;
-    const RestoredBackup restored = **copied;
+    return *copied;
+  }
+
+  // The copy of the backup, now in the damaged save's place, opened; nothing when it is no
+  // good either, in which case the backup is kept aside in turn and the copy emptied for
+  // a new save.
+  static std::optional<RestoredBackup> openBackup(const fs::path& path, Log& log, const SqliteStoreOptions& options,
+                                                  std::time_t now, const RestoredBackup& restored,
+                                                  std::unique_ptr<SqliteStore>& out) {
     Problem problem = tryOpen(path, log, options, out);
     if (!problem) {
       log.warn("save " + path.string() + ": restored from its backup of " + utcText(restored.madeAt) + " (" +
@@ -250,9 +271,9 @@ struct SqliteStoreOpener {
       return restored;
     }
     out.reset();
-    removeRestoredCopy(path);  // our own copy of the backup, which stays as it is
+    emptyRestoredCopy(path);  // our own copy of the backup, which stays as it is
     const std::string backup = restored.backup.string();
-    if (problem.fileIsFine || isTransient(problem.rc)) {
+    if (problem.fileIsFine || isTransient(problem.rc) || isAccessProblem(problem.rc)) {
       log.error("cannot use the backup " + backup + ": " + problem.message);
       return std::nullopt;
     }
@@ -267,40 +288,55 @@ struct SqliteStoreOpener {
 };
 
 SqliteStoreResult SqliteStore::open(const fs::path& path, Log& log, const SqliteStoreOptions& options) {
-  std::error_code ec;
-  const bool existed = fs::exists(fs::symlink_status(path, ec));
+  SaveFileCheck file = checkSaveFile(path);
+  if (!file) return fail(file.error());
+  // Nothing is decided about the file before it is ours.
+  SaveFileLockResult lock = SaveFileLock::acquire(*file, options.busyTimeoutMs);
+  if (!lock) return fail(lock.error());
 
   std::unique_ptr<SqliteStore> store;
-  Problem problem = SqliteStoreOpener::tryOpen(path, log, options, store);
+  Problem problem = SqliteStoreOpener::tryOpen(*file, log, options, store);
   if (!problem) {
-    log.info("save " + path.string() + ": " + std::to_string(store->slots_.size()) + " keys");
+    store->lock_.emplace(std::move(*lock));
+    log.info("save " + file->string() + ": " + std::to_string(store->slots_.size()) + " keys");
     return store;
   }
   if ((problem.rc & 0xff) == SQLITE_BUSY)
-    return fail("the save " + path.string() + " is in use by another running copy of the game");
-  if (!existed || problem.fileIsFine || isTransient(problem.rc))
-    return fail("cannot use the save " + path.string() + ": " + problem.message);
+    return fail("the save " + file->string() + " is in use by another program");
+  if (lock->created() || problem.fileIsFine || isTransient(problem.rc) || isAccessProblem(problem.rc))
+    return fail("cannot use the save " + file->string() + " (it is left as it is): " + problem.message);
   if (!options.repairDamage)
-    return fail("the save " + path.string() + " is damaged (" + problem.message + "); it was left as it is");
+    return fail("the save " + file->string() + " is damaged (" + problem.message + "); it was left as it is");
 
+  // The fresh save (the backup's copy, or empty) takes the damaged one's name in the same
+  // step as it leaves, locked already: a copy of the game started meanwhile finds it in
+  // use rather than a name free to take.
+  SaveFileLockResult fresh = SaveFileLock::createBeside(*file);
+  if (!fresh)
+    return fail("the save " + file->string() + " could not be used (" + problem.message + "), and " + fresh.error());
+  std::optional<RestoredBackup> restored;
+  if (options.keepBackup) restored = SqliteStoreOpener::copyBackup(*file, fresh->madeAt(), log);
   std::time_t now = options.wallClock ? options.wallClock() : std::time(nullptr);
-  KeepAsideResult aside = keepAside(path, now);
+  KeepAsideResult aside = keepAside(*file, now, fresh->madeAt());
   if (!aside) {
-    std::string message = "the save " + path.string() + " could not be used (" + problem.message + "), and " +
+    std::error_code ec;
+    fs::remove(fresh->madeAt(), ec);
+    std::string message = "the save " + file->string() + " could not be used (" + problem.message + "), and " +
                           aside.error();
     log.error(message);
     return fail(message);
   }
-  log.error("the save " + path.string() + " could not be used (" + problem.message + "); kept it as " +
+  *lock = std::move(*fresh);
+  log.error("the save " + file->string() + " could not be used (" + problem.message + "); kept it as " +
             aside->string());
 
-  std::optional<RestoredBackup> restored;
-  if (options.keepBackup) restored = SqliteStoreOpener::openBackup(path, log, options, now, store);
+  if (restored) restored = SqliteStoreOpener::openBackup(*file, log, options, now, *restored, store);
   if (!store) {
-    Problem fresh = SqliteStoreOpener::tryOpen(path, log, options, store);
-    if (fresh) return fail("cannot start a new save at " + path.string() + ": " + fresh.message);
-    log.info("save " + path.string() + ": started a new save");
+    Problem started = SqliteStoreOpener::tryOpen(*file, log, options, store);
+    if (started) return fail("cannot start a new save at " + file->string() + ": " + started.message);
+    log.info("save " + file->string() + ": started a new save");
   }
+  store->lock_.emplace(std::move(*lock));
   store->restoredBackup_ = restored;
   store->keptAsidePath_ = *aside;
   store->damageReason_ = problem.message;
@@ -389,22 +425,30 @@ bool SqliteStore::writeDirty() {
   return stepOnce(commit_);
 }
 
+// What stopped a write, in words a player can act on: SQLite's text, with the system's
+// when it has one ("disk I/O error (File too large)").
+std::string writeFailure(sqlite3* db) {
+  std::string cause = sqlite3_errmsg(db);
+  if (const int system = sqlite3_system_errno(db)) cause += std::string(" (") + std::strerror(system) + ")";
+  return cause;
+}
+
 void SqliteStore::commitFrame() {
   if (dirty_.empty()) return;
   if (!writeDirty()) {
-    std::string reason = sqlite3_errmsg(db_);
+    std::string reason = writeFailure(db_);
     // Some errors end the transaction by themselves; the others leave it to us.
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!commitFailing_)
+    if (commitError_.empty())
       log_.error("save " + path_.string() + ": cannot write (" + reason + "); " + std::to_string(dirty_.size()) +
                  " changed keys kept for the next try");
-    commitFailing_ = true;
+    commitError_ = std::move(reason);
     return;
   }
   for (auto* entry : dirty_) entry->second.dirty = false;
   dirty_.clear();
-  if (commitFailing_) log_.info("save " + path_.string() + ": writing works again");
-  commitFailing_ = false;
+  if (!commitError_.empty()) log_.info("save " + path_.string() + ": writing works again");
+  commitError_.clear();
   refreshBackupWhenDue();
 }
 
@@ -447,7 +491,7 @@ Result<void> SqliteStore::replaceAll(const std::vector<StoreEntry>& entries, con
 
 void SqliteStore::save() {
   commitFrame();
-  if (commitFailing_) return;
+  if (!commitError_.empty()) return;
   // synchronous=NORMAL syncs the WAL only at a checkpoint. Pause is the last moment a
   // phone promises us, so make everything so far survive a loss of power too.
   checkpoint();

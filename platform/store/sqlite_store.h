@@ -5,12 +5,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/result.h"
 #include "platform/services/log.h"
 #include "platform/store/save_backup.h"
+#include "platform/store/save_file_lock.h"
 #include "platform/store/settings_store.h"
 #include "platform/store/store_entry_check.h"
 
@@ -49,11 +51,14 @@ using SqliteStoreResult = Result<std::unique_ptr<SqliteStore>>;
 // error rather than two games overwriting each other's progress.
 class SqliteStore final : public SettingsStore {
  public:
-  // Opens or creates the save at `path`. A file that is not a database, fails its check
-  // or cannot be opened is kept aside (see kept_aside.h) and a new, empty save is
-  // started; recoveredFromDamage() then tells the game to inform the player. A save
-  // held by another process, or a folder where no file can be made, is an error.
-  // `log` must outlive the store.
+  // Opens or creates the save at `path`. Only a regular file (or nothing) is a save:
+  // anything else at the path, a file the game may not read or write, a read-only file
+  // system or a side file in the way is an error that changes nothing (see
+  // save_file_check.h). The file is locked before anything else is decided (see
+  // save_file_lock.h); a save held by another copy of the game is an error. A file that is
+  // not a database of ours or fails the full integrity check is kept aside (see
+  // kept_aside.h) and a new, empty save is started; recoveredFromDamage() then tells the
+  // game to inform the player. `log` must outlive the store.
   static SqliteStoreResult open(const std::filesystem::path& path, Log& log, const SqliteStoreOptions& options = {});
 
   // Commits what is still dirty, as quitting does.
@@ -68,10 +73,11 @@ class SqliteStore final : public SettingsStore {
   void setFloat(std::string_view key, float value) override;
   std::vector<StoreEntry> entries() const override;
 
-  // A commit that fails (disk full, I/O error) keeps its keys dirty for the next one and
-  // logs once until saving works again.
+  // A commit that fails (disk full, I/O error) keeps its keys dirty for the next one,
+  // logs once until saving works again and leaves its cause in commitError().
   void commitFrame() override;
   void save() override;
+  std::string commitError() const override { return commitError_; }
 
   const std::filesystem::path& path() const { return path_; }
   bool recoveredFromDamage() const { return !keptAsidePath_.empty(); }
@@ -80,7 +86,7 @@ class SqliteStore final : public SettingsStore {
   const std::string& damageReason() const { return damageReason_; }
   // Keys written since the last successful commit.
   size_t pendingKeys() const { return dirty_.size(); }
-  bool commitFailing() const { return commitFailing_; }
+  bool commitFailing() const { return !commitError_.empty(); }
 
   // The damaged save was replaced by its backup: which, and from when.
   const std::optional<RestoredBackup>& restoredBackup() const { return restoredBackup_; }
@@ -116,13 +122,14 @@ class SqliteStore final : public SettingsStore {
   sqlite3_stmt* commit_ = nullptr;
   Slots slots_;
   std::vector<Slots::value_type*> dirty_;
-  bool commitFailing_ = false;
+  std::string commitError_;  // why the last commit failed; empty when it worked
   std::filesystem::path keptAsidePath_;
   std::string damageReason_;
   SqliteStoreOptions options_;
   std::optional<RestoredBackup> restoredBackup_;
   std::chrono::steady_clock::time_point lastBackup_;
   bool backupFailing_ = false;
+  std::optional<SaveFileLock> lock_;  // dropped after the connection has closed
 };
 
 }  // namespace eng

@@ -21,7 +21,7 @@ int runBot(const HeadlessOptions& given, std::ostream& out, std::ostream& err, c
   protocol::Protocol driver(game.session(), game.events(), game.pacer());
   bot::BotPlayer player(driver, {options.botMinutes, options.botOffers}, err);
   const bool done = player.play();
-  driver.saveNow();
+  const app::SaveResult saved = driver.saveNow();
 
   err << "\n";
   player.timeline().writeTable(err);
@@ -34,6 +34,10 @@ int runBot(const HeadlessOptions& given, std::ostream& out, std::ostream& err, c
       err << "cannot write the timeline " << options.timeline << "\n";
       return app::kExitCannotOpen;
     }
+  }
+  if (!saved) {
+    err << "the save could not be written: " << saved.error() << "\n";
+    return app::kExitCannotOpen;
   }
   return done ? 0 : 1;
 }

@@ -104,8 +104,8 @@ TEST(GameSession, PauseAndResumeReachTheSceneAndCommitTheStore) {
   auto* listener = s.scene().createObject("Listener")->addComponent<PauseListener>();
   auto& store = dynamic_cast<eng::MemoryStore&>(s.store());
   const int before = store.commits();
-  s.applicationPause(true);
-  s.applicationPause(false);
+  EXPECT_TRUE(s.applicationPause(true));
+  EXPECT_TRUE(s.applicationPause(false));
   EXPECT_EQ(listener->heard, (std::vector<bool>{true, false}));
   // The session commits after each notice (the game's controller saves on its own too).
   EXPECT_GE(store.commits(), before + 2);

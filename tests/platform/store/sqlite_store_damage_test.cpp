@@ -89,6 +89,21 @@ TEST_F(DamagedSaveTest, EachKindOfDamageIsKeptAsideAndANewSaveStarts) {
          bytes.replace(2 * kPage, kPage, randomBytes(kPage, 11));
          test::writeBytes(t.file_, bytes);
        }},
+      // Passes quick_check: only the full check sees the keys out of order. Used as it
+      // was, the key read as missing and a later write added a second one.
+      {"a key's bytes changed so that the keys are out of order", [](DamagedSaveTest& t) {
+         {
+           auto opened = SqliteStore::open(t.file_, t.log_);
+           ASSERT_TRUE(opened) << opened.error();
+           for (const char* key : {"BitcoinInt", "EfirInt", "MoneyInt", "OreInt"}) (*opened)->setInt(key, 3);
+         }
+         std::string bytes = test::readBytes(t.file_);
+         const size_t at = bytes.find("EfirInt");
+         ASSERT_NE(at, std::string::npos);
+         bytes[at] = 'Z';
+         test::writeBytes(t.file_, bytes);
+         ASSERT_EQ(test::quickCheck(t.file_), "ok");
+       }},
       // Passes the check; must be kept as it was, not switched to WAL or given our table.
       {"a database with a settings table of other columns", [](DamagedSaveTest& t) {
          ASSERT_EQ(test::execSql(t.file_, "CREATE TABLE settings(a, b); INSERT INTO settings VALUES(1, 2);"), "");
@@ -122,15 +137,6 @@ TEST_F(DamagedSaveTest, EachKindOfDamageIsKeptAsideAndANewSaveStarts) {
     EXPECT_FALSE((*again)->recoveredFromDamage());
     EXPECT_EQ((*again)->getInt("MoneyInt"), 3);
   }
-}
-
-TEST_F(DamagedSaveTest, AFolderInThePlaceOfTheSaveIsKeptAside) {
-  fs::create_directory(file_);
-  test::writeBytes(file_ / "inside", "x");
-  auto store = openDamaged(kKeptName);
-  ASSERT_NE(store, nullptr);
-  EXPECT_EQ(test::readBytes(dir_ / kKeptName / "inside"), "x");
-  EXPECT_TRUE(fs::is_regular_file(file_));
 }
 
 TEST_F(DamagedSaveTest, KeptAsideFilesAreNeverOverwritten) {

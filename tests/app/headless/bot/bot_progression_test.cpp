@@ -86,7 +86,7 @@ TEST(BotProgression, TheBotFinishesTheStatueInTimeReportingEveryStageOnceAndEach
     // As a player who quits once the building's camera tour is over.
     driver.answer("run 20");
     StageSave s{m.stage, lasting(json::parse(*driver.answer("state"))), dir / ("stage-" + std::to_string(saves.size()))};
-    driver.saveNow();
+    EXPECT_TRUE(driver.saveNow());
     copySave(options.save, s.folder);
     saves.push_back(std::move(s));
   };
