@@ -108,12 +108,9 @@ void Scene::destroy(Component* c) {
 }
 
 GameObject* Scene::find(std::string_view name, bool includeInactive) const {
-  GameObject* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (!found && o.name_ == name && !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_))
-      found = &o;
+  return findFirst([&](const GameObject& o) {
+    return o.name_ == name && !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_);
   });
-  return found;
 }
 
 GameObject* Scene::findByPath(std::string_view path) const {
@@ -138,11 +135,9 @@ GameObject* Scene::findByPath(std::string_view path) const {
 }
 
 GameObject* Scene::findWithTag(std::string_view tag, bool includeInactive) const {
-  GameObject* found = nullptr;
-  forEachObject([&](GameObject& o) {
-    if (!found && o.tag_ == tag && !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_)) found = &o;
+  return findFirst([&](const GameObject& o) {
+    return o.tag_ == tag && !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_);
   });
-  return found;
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag, bool includeInactive) const {

@@ -122,6 +122,22 @@ class Scene {
     uint32_t generation = 1;
   };
 
+  // The first object in scene order that `pred` accepts; the walk stops there (behaviours
+  // look the hub up by tag at start, and it stands near the top of the scene).
+  template <class Pred>
+  GameObject* findFirst(Pred&& pred) const {
+    WalkGuard guard(*this);
+    for (size_t i = 0; i < roots_.size(); ++i)
+      if (GameObject* found = firstIn(roots_[i], pred)) return found;
+    return nullptr;
+  }
+  template <class Pred>
+  static GameObject* firstIn(GameObject* o, Pred& pred) {
+    if (pred(*o)) return o;
+    for (GameObject* child : o->children_)
+      if (GameObject* found = firstIn(child, pred)) return found;
+    return nullptr;
+  }
   template <class Fn>
   static void visit(GameObject* o, Fn& fn) {
     fn(*o);
