@@ -143,16 +143,16 @@ bool flag(const eng::Component& c, std::string_view name) { return fieldOr(c, na
 }  // namespace
 
 // What the tokens in the air took from each wallet (their steps less the refunds).
-std::optional<std::string> inflightSection(eng::Scene& scene) {
+std::optional<std::string> inflightSection(SceneView& view) {
   // Only in a scene with a token spawner.
-  const eng::Component* hub = hubComponent(scene);
+  const eng::Component* hub = hubComponent(view.scene());
   const eng::FieldInfo* spawner = hub ? hub->type()->field("VisSC") : nullptr;
   if (!spawner) return std::nullopt;
   const eng::FieldValue v = spawner->get(*hub);
   const auto* ref = v.as<eng::ComponentRef>();
   if (!ref || !ref->get()) return std::nullopt;
   std::array<long long, 4> sum{};  // Money, Ore, Bitcoin, Efir
-  forEachComponentOf(scene, "VisualBuidlPhfysic", Reach::Active, [&](eng::GameObject&, const eng::Component& c) {
+  forEachComponentOf(view, "VisualBuidlPhfysic", Reach::Active, [&](eng::GameObject&, const eng::Component& c) {
     const size_t slot = flag(c, "Build") ? (flag(c, "Almaz") ? 1 : 0) : (flag(c, "Efir") ? 3 : 2);
     sum[slot] += std::stoll(fieldOr(c, "Taken", "0"));
   });

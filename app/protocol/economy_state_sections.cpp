@@ -20,19 +20,19 @@ std::string fieldOr(const eng::Component& c, std::string_view field) {
   return eng::fieldToJson(c, field).value_or("null");
 }
 
-bool hasExchanger(eng::Scene& scene) {
+bool hasExchanger(SceneView& view) {
   bool any = false;
-  forEachComponentOf(scene, "ObmenStation", Reach::AlsoInactive, [&](eng::GameObject&, const eng::Component&) { any = true; });
+  forEachComponentOf(view, "ObmenStation", Reach::AlsoInactive, [&](eng::GameObject&, const eng::Component&) { any = true; });
   return any;
 }
 
 }  // namespace
 
-std::optional<std::string> producersSection(eng::Scene& scene) {
+std::optional<std::string> producersSection(SceneView& view) {
   JsonWriter w;
   w.beginArray();
   bool any = false;
-  forEachComponentOf(scene, "MoneyPassiveController", Reach::AlsoInactive,
+  forEachComponentOf(view, "MoneyPassiveController", Reach::AlsoInactive,
                      [&](eng::GameObject& o, const eng::Component& c) {
                        any = true;
                        w.beginObject().key("path").value(protocolPathOf(o)).key("name").value(o.name());
@@ -77,11 +77,11 @@ std::optional<std::string> upgradesSection(eng::Scene& scene) {
   return w.take();
 }
 
-std::optional<std::string> exchangersSection(eng::Scene& scene) {
+std::optional<std::string> exchangersSection(SceneView& view) {
   JsonWriter w;
   w.beginArray();
   bool any = false;
-  forEachComponentOf(scene, "ObmenStation", Reach::Active, [&](eng::GameObject& o, const eng::Component& c) {
+  forEachComponentOf(view, "ObmenStation", Reach::Active, [&](eng::GameObject& o, const eng::Component& c) {
     any = true;
     // Dormant while its building's appear animation still exists.
     const auto anim = rawField(c, "Anim");
@@ -95,33 +95,29 @@ std::optional<std::string> exchangersSection(eng::Scene& scene) {
   return w.take();
 }
 
-std::optional<std::string> houseSection(eng::Scene& scene) {
+std::optional<std::string> houseSection(SceneView& view) {
   std::optional<std::string> out;
-  scene.forEachObject([&](eng::GameObject& o) {
-    if (out || !o.activeInHierarchy() || o.pendingDestroy()) return;
-    for (auto& c : o.components()) {
-      if (!c->type() || !c->type()->isA("HouseController")) continue;
-      const auto anim = rawField(*c, "Anim");
-      const auto* animRef = anim ? anim->as<eng::ComponentRef>() : nullptr;
-      const auto menu = rawField(*c, "_OpenMenu");
-      const auto* menuRef = menu ? menu->as<eng::ObjectRef>() : nullptr;
-      JsonWriter w;
-      w.beginObject().key("path").value(protocolPathOf(o)).key("ready").value(!(animRef && animRef->get()));
-      w.key("menu");
-      if (menuRef && *menuRef)
-        w.value(protocolPathOf(**menuRef)).key("open").value((*menuRef)->activeInHierarchy());
-      else
-        w.null().key("open").value(false);
-      out = w.endObject().take();
-      return;
-    }
+  forEachComponentOf(view, "HouseController", Reach::Active, [&](eng::GameObject& o, const eng::Component& c) {
+    if (out) return;  // the first placed
+    const auto anim = rawField(c, "Anim");
+    const auto* animRef = anim ? anim->as<eng::ComponentRef>() : nullptr;
+    const auto menu = rawField(c, "_OpenMenu");
+    const auto* menuRef = menu ? menu->as<eng::ObjectRef>() : nullptr;
+    JsonWriter w;
+    w.beginObject().key("path").value(protocolPathOf(o)).key("ready").value(!(animRef && animRef->get()));
+    w.key("menu");
+    if (menuRef && *menuRef)
+      w.value(protocolPathOf(**menuRef)).key("open").value((*menuRef)->activeInHierarchy());
+    else
+      w.null().key("open").value(false);
+    out = w.endObject().take();
   });
   return out;
 }
 
-std::optional<std::string> exchangeSection(eng::Scene& scene) {
-  const eng::Component* controller = hubComponent(scene);
-  if (!controller || !hasExchanger(scene)) return std::nullopt;
+std::optional<std::string> exchangeSection(SceneView& view) {
+  const eng::Component* controller = hubComponent(view.scene());
+  if (!controller || !hasExchanger(view)) return std::nullopt;
   const auto running = rawField(*controller, "ExchangeRunning");
   const auto* kind = running ? running->as<int32_t>() : nullptr;
   if (!kind) return std::nullopt;

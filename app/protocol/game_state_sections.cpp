@@ -64,11 +64,11 @@ std::optional<std::string> player(eng::Scene& scene) {
 }
 
 // Every tree and stone standing in the world (templates left out), in scene order.
-std::optional<std::string> nodes(eng::Scene& scene) {
+std::optional<std::string> nodes(SceneView& view) {
   JsonWriter w;
   w.beginArray();
   bool any = false;
-  forEachComponentOf(scene, "TreeSC", Reach::Active, [&](eng::GameObject& o, const eng::Component& c) {
+  forEachComponentOf(view, "TreeSC", Reach::Active, [&](eng::GameObject& o, const eng::Component& c) {
     any = true;
     const eng::Vec3 p = o.position();
     w.beginObject().key("path").value(protocolPathOf(o));
@@ -167,7 +167,7 @@ std::optional<std::string> camera(eng::Scene& scene) {
 // What the finished buildings have set, by the controller's own names; in a scene with sites.
 std::optional<std::string> flags(eng::Scene& scene) {
   const eng::Component* gc = taggedComponent(scene, "GameController", "GameController");
-  if (!gc || scene.findAllWithTag("BuildingController").empty()) return std::nullopt;
+  if (!gc || !scene.findWithTag("BuildingController")) return std::nullopt;
   JsonWriter w;
   w.beginObject();
   for (const char* name :

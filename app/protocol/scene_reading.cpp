@@ -20,13 +20,29 @@ std::optional<eng::FieldValue> rawField(const eng::Component& c, std::string_vie
   return info->get(c);
 }
 
-void forEachComponentOf(eng::Scene& scene, std::string_view type, Reach reach,
-                        const std::function<void(eng::GameObject&, const eng::Component&)>& visit) {
-  scene.forEachObject([&](eng::GameObject& o) {
-    if (o.pendingDestroy() || (reach == Reach::Active && !o.activeInHierarchy())) return;
-    for (auto& c : o.components())
-      if (c->type() && c->type()->isA(type)) visit(o, *c);
-  });
+const std::vector<size_t>& SceneView::entriesOf(std::string_view type) {
+  if (!walked_) {
+    walked_ = true;
+    scene_.forEachObject([&](eng::GameObject& o) {
+      if (o.pendingDestroy()) return;
+      for (auto& c : o.components())
+        if (c->type()) entries_.push_back({&o, c.get(), o.activeInHierarchy()});
+    });
+  }
+  auto it = byType_.find(type);
+  if (it != byType_.end()) return it->second;
+  std::vector<size_t>& found = byType_[std::string(type)];
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].component->type()->isA(type)) found.push_back(i);
+  return found;
+}
+
+void SceneView::forEachComponentOf(std::string_view type, Reach reach, const ComponentVisit& visit) {
+  for (size_t i : entriesOf(type)) {
+    const Entry& e = entries_[i];
+    if (reach == Reach::Active && !e.active) continue;
+    visit(*e.object, *e.component);
+  }
 }
 
 }  // namespace protocol

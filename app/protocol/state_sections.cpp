@@ -13,11 +13,16 @@ void StateSections::add(std::string name, StateSection section) {
   sections_.push_back({std::move(name), std::move(section)});
 }
 
+void StateSections::add(std::string name, SceneSection section) {
+  add(std::move(name), StateSection([section = std::move(section)](SceneView& view) { return section(view.scene()); }));
+}
+
 std::string StateSections::snapshot(eng::Scene& scene) const {
+  SceneView view(scene);
   JsonWriter w;
   w.beginObject();
   for (const auto& e : sections_)
-    if (auto json = e.section(scene)) w.key(e.name).raw(*json);
+    if (auto json = e.section(view)) w.key(e.name).raw(*json);
   w.endObject();
   return w.take();
 }
