@@ -12,6 +12,7 @@ namespace eng {
 class Component;
 class GameObject;
 class Scene;
+class TypeInfo;
 }  // namespace eng
 
 namespace protocol {
@@ -42,13 +43,16 @@ class SceneView {
   struct Entry {
     eng::GameObject* object;
     const eng::Component* component;
+    size_t type;  // into types_
     bool active;
   };
   const std::vector<size_t>& entriesOf(std::string_view type);
+  void walk();
 
   eng::Scene& scene_;
   bool walked_ = false;
   std::vector<Entry> entries_;                                    // scene order
+  std::vector<const eng::TypeInfo*> types_;                       // each type met once
   std::map<std::string, std::vector<size_t>, std::less<>> byType_;  // type asked -> entries
 };
 
