@@ -46,8 +46,23 @@ std::vector<std::string> choppingScript() {
 struct Speed {
   double average = 0;  // game seconds per wall second
   double slowest = 0;  // the same over the slowest 0.1 s of game time
+  double slowestAfterStart = 0;  // ... leaving out the first 0.1 s (every behaviour's start)
+  double slowestAt = 0;          // game seconds into the run where the slowest 0.1 s begins
   double gameSeconds = 0;
 };
+
+// Seconds of each 0.1 s window of game time, in order.
+std::vector<double> windowsOf(const std::vector<double>& frameWall) {
+  std::vector<double> out;
+  for (size_t i = 0; i + kWindowFrames <= frameWall.size(); i += kWindowFrames) {
+    double window = 0;
+    for (size_t k = 0; k < kWindowFrames; ++k) window += frameWall[i + k];
+    out.push_back(window);
+  }
+  return out;
+}
+
+double timesRealTime(double windowSeconds) { return double(kWindowFrames) * kFrameSeconds / windowSeconds; }
 
 Speed speedOf(const std::vector<double>& frameWall) {
   Speed s;
@@ -55,13 +70,12 @@ Speed speedOf(const std::vector<double>& frameWall) {
   for (double w : frameWall) wall += w;
   s.gameSeconds = double(frameWall.size()) * kFrameSeconds;
   s.average = s.gameSeconds / wall;
-  double worst = 0;
-  for (size_t i = 0; i + kWindowFrames <= frameWall.size(); i += kWindowFrames) {
-    double window = 0;
-    for (size_t k = 0; k < kWindowFrames; ++k) window += frameWall[i + k];
-    worst = std::max(worst, window);
-  }
-  s.slowest = worst > 0 ? double(kWindowFrames) * kFrameSeconds / worst : s.average;
+  const std::vector<double> windows = windowsOf(frameWall);
+  if (windows.empty()) return s;
+  const auto worst = std::max_element(windows.begin(), windows.end());
+  s.slowest = timesRealTime(*worst);
+  s.slowestAt = double(worst - windows.begin()) * double(kWindowFrames) * kFrameSeconds;
+  s.slowestAfterStart = windows.size() > 1 ? timesRealTime(*std::max_element(windows.begin() + 1, windows.end())) : s.slowest;
   return s;
 }
 
@@ -104,7 +118,8 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const std::filesystem::path save = std::filesystem::temp_directory_path() / "bench_headless_speed.db";
-  std::vector<double> idleAverage, chopAverage, chopSlowest, chopSlowestCpu;
+  std::vector<double> idleAverage, chopAverage, chopSlowest, chopSlowestCpu, chopAfterStart, chopAt;
+  std::vector<std::vector<double>> chopWindows;  // each run's windows: the game is the same run to run
   double chopSeconds = 0;
   for (int r = 0; r < runs; ++r) {
     const Speed idle =
@@ -115,21 +130,46 @@ int main(int argc, char** argv) {
     chopAverage.push_back(chop.average);
     chopSlowest.push_back(chop.slowest);
     chopSlowestCpu.push_back(speedOf(chopFrames.cpu).slowest);
+    chopAfterStart.push_back(chop.slowestAfterStart);
+    chopAt.push_back(chop.slowestAt);
+    chopWindows.push_back(windowsOf(chopFrames.wall));
     chopSeconds = chop.gameSeconds;
   }
+  // Every run plays the same frames, so a window's median over the runs is the game's cost
+  // there without a hiccup the machine gave one run; the slowest such window after the start.
+  double steadyWorst = 0, steadyAt = 0;
+  for (size_t w = 1; w < chopWindows[0].size(); ++w) {
+    std::vector<double> same;
+    for (const auto& run : chopWindows)
+      if (w < run.size()) same.push_back(run[w]);
+    if (median(same) > steadyWorst) {
+      steadyWorst = median(same);
+      steadyAt = double(w * kWindowFrames) * kFrameSeconds;
+    }
+  }
+  const double steady = steadyWorst > 0 ? timesRealTime(steadyWorst) : 0;
   std::filesystem::remove(save);
   const double idle = median(idleAverage), average = median(chopAverage), slowest = median(chopSlowest);
-  const double slowestCpu = median(chopSlowestCpu);
+  const double slowestCpu = median(chopSlowestCpu), afterStart = median(chopAfterStart), at = median(chopAt);
   std::printf("headless speed on the main scene, %d runs (medians), times real time\n", runs);
   std::printf("  idle, 11 s of play:                      %8.0f\n", idle);
   std::printf("  chopping every node, %.0f s, on average: %8.0f\n", chopSeconds, average);
   std::printf("  chopping, slowest 0.1 s:                 %8.0f\n", slowest);
   std::printf("  the same in this thread's CPU time:       %8.0f\n", slowestCpu);
+  std::printf("  (the slowest 0.1 s begins %.1f s into the run)\n", at);
+  std::printf("  slowest 0.1 s after the first:            %8.0f\n", afterStart);
+  std::printf("  the same, each 0.1 s the median of the runs:%6.0f (%.1f s into the run)\n", steady, steadyAt);
   // name, figure, anchor, goal, note
   std::printf("row\theadless chopping, average (x real time)\t%.0f\t%.0f\tfigure >= 5000\tanchor: idle\n", average, idle);
   std::printf("row\theadless chopping, slowest 0.1 s (x real time)\t%.0f\t%.0f\tfigure >= 1000\tanchor: idle\n", slowest, idle);
   std::printf("row\theadless chopping, slowest 0.1 s in CPU time (x real time)\t%.0f\t%.0f\tfigure >= 1000\t"
               "without the time the machine gave to others\n",
               slowestCpu, idle);
+  std::printf("row\theadless chopping, slowest 0.1 s after the first (x real time)\t%.0f\t%.0f\tfigure >= 1000\t"
+              "the first 0.1 s holds every behaviour's start\n",
+              afterStart, idle);
+  std::printf("row\theadless chopping, slowest 0.1 s after the first, window medians (x real time)\t%.0f\t%.0f\t"
+              "figure >= 1000\teach 0.1 s the median of the runs: the game's cost, not one run's hiccup\n",
+              steady, idle);
   return 0;
 }
