@@ -67,6 +67,8 @@ void ParticleEffect::play() {
     p.color = color;
     particles_.push_back(p);
   }
+  burstAge_ = 0;
+  placed_ = true;
   burstLifetime_ = lifetime;
   burstGravity_ = gravity * scale;
   burstColor_ = color;
@@ -90,17 +92,28 @@ void ParticleEffect::onDisable() { stop(); }
 
 bool ParticleEffect::simulate(float dt) {
   if (playedFrame_ == object().scene().clock().frameCount()) return !particles_.empty();
-  const Vec3 fall(0, -burstGravity_, 0);
-  for (Particle& p : particles_) {
-    p.age += dt;
-    // Closed-form flight from the emission point: the same path whatever the frame times.
-    p.position = p.origin + p.velocity * p.age + 0.5f * fall * (p.age * p.age);
-    p.color.a = burstColor_.a * std::max(0.0f, 1.0f - p.age / burstLifetime_);
+  if (particles_.empty()) return false;
+  burstAge_ += dt;
+  if (burstAge_ >= burstLifetime_) {
+    particles_.clear();  // thrown together, they die together
+    return false;
   }
-  const float life = burstLifetime_;
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [life](const Particle& p) { return p.age >= life; }),
-                   particles_.end());
-  return !particles_.empty();
+  placed_ = false;
+  return true;
+}
+
+const std::vector<Particle>& ParticleEffect::particles() const {
+  if (placed_) return particles_;
+  placed_ = true;
+  const Vec3 fall(0, -burstGravity_, 0);
+  const float age = burstAge_;
+  for (Particle& p : particles_) {
+    p.age = age;
+    // Closed-form flight from the emission point: the same path whatever the frame times.
+    p.position = p.origin + p.velocity * age + 0.5f * fall * (age * age);
+    p.color.a = burstColor_.a * std::max(0.0f, 1.0f - age / burstLifetime_);
+  }
+  return particles_;
 }
 
 }  // namespace eng

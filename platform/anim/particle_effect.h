@@ -48,7 +48,8 @@ class ParticleEffect : public Component {
   // Ends the burst at once.
   void stop();
   bool isPlaying() const { return !particles_.empty(); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  // Brought up to the burst's age when read: a headless run never pays for the flight.
+  const std::vector<Particle>& particles() const;
   // The uniform factor the effect plays at: the mean of its object's world scale.
   float effectScale() const;
 
@@ -64,7 +65,10 @@ class ParticleEffect : public Component {
   // Ages the burst by dt seconds; false once every particle has died.
   bool simulate(float dt);
 
-  std::vector<Particle> particles_;
+  // Every particle of a burst has the burst's age; their places follow it when read.
+  mutable std::vector<Particle> particles_;
+  mutable bool placed_ = true;  // particles_ stand where burstAge_ puts them
+  float burstAge_ = 0;       // seconds
   float burstLifetime_ = 0;  // seconds, as at play
   float burstGravity_ = 0;   // world units per second², as at play
   Color burstColor_;
