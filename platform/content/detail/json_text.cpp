@@ -1,6 +1,5 @@
 #include "platform/content/detail/json_text.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,8 @@ class SceneJsonBuilder : public nlohmann::json_sax<json> {
   bool key(string_t& k) override {
     Frame& f = frames_.back();
     f.lastKey = k;
-    if (!f.keys.insert(k).second)
+    // The object itself knows the keys it has so far.
+    if (f.container->contains(k))
       errors_.add(pathTo(frames_.size() - 1), "the key \"" + k + "\" is given twice");
     // The later of two equal keys wins, as it would in a plain parse.
     slot_ = &(*f.container)[k];
@@ -56,7 +56,6 @@ class SceneJsonBuilder : public nlohmann::json_sax<json> {
     bool array = false;
     size_t index = 0;
     std::string lastKey;
-    std::set<std::string> keys;
   };
 
   static std::string withoutExceptionPrefix(const std::string& what) {
