@@ -17,19 +17,30 @@ namespace {
 constexpr const char* kConsentAccept = "Canvas/LoadingScreen/Consent/Accept";
 constexpr const char* kOfferWatch = "Canvas/AdsPredlPanel/Window/Watch";
 constexpr const char* kOfferClose = "Canvas/AdsPredlPanel/Window/Close";
-// The strait between the start island and the stone island: one way over, the first bridge.
-constexpr const char* kStraitBridge = "Builder_Most_1";
-constexpr const char* kLandingSouth = "World/Strait/LandingSouth";
-constexpr const char* kLandingNorth = "World/Strait/LandingNorth";
+constexpr const char* kWorker = "@Player";
 
 constexpr double kStartSeconds = 30;    // game time to get past consent and loading
 constexpr double kSampleEvery = 10;     // seconds between the CSV's wallet samples
 constexpr double kBlockSeconds = 20;    // a target a walk could not reach is left alone this long
+constexpr double kLostSeconds = 240;    // ... and this long when no way round was found either,
+                                        // unless a new building opens one first
+constexpr double kWaypointReach = 1.5;  // metres from a place on the way that count as there
+constexpr int kReplans = 5;             // ways tried round what stands between
+constexpr double kRoutingSeconds = 90;  // game time spent finding a way before giving up
+constexpr int kDetours = 4;             // steps aside on one straight walk
+constexpr double kStepSeconds = 0.1;    // the stick re-aimed this often
+constexpr double kOpenedMetres = 6;     // round what a finished site's pad held
+constexpr double kThin = 3;             // a pad's part this many times longer than wide stood in a fence
+constexpr double kGateStep = 3;         // metres to either side of a gate that was
+constexpr double kEndsClear = 4;        // stuck this near a walk's goal is standing against it
+constexpr double kKnownGround = 10;     // metres from where the worker stood: ground it knows
+constexpr double kLostGround = 15;      // metres round a place no way led to, taken as lost too
 constexpr double kVideoSeconds = 15;    // a rewarded video, watched to the end
 constexpr double kChopLinger = 1.5;     // after reaching a node: the swing and the magnet
 constexpr double kNodeReach = 3.5;      // metres from a node's centre that its trunk is in reach
 constexpr double kPadReach = 0.6;       // metres from a pay zone's centre
 constexpr long long kExchangeChunk = 200;  // money worth a walk to the exchanger
+constexpr double kWalkWorth = 3;        // coins a metre of walk to a machine and back costs in chopping
 constexpr int kMaxStandSeconds = 120;
 // Levels have no top: a few a stage keep the coins going to the buildings.
 constexpr int kUpgradesPerStage = 4;   // the longest the bot stays on one machine or pad
@@ -69,6 +80,7 @@ JsonValue BotPlayer::ask(const std::string& command) {
 
 WorldView BotPlayer::look() {
   WorldView v = WorldView::read(ask("state"));
+  sitesSeen_ = v.sites;
   if (watching_) noteProgress(v);
   return v;
 }
@@ -114,6 +126,9 @@ void BotPlayer::noteProgress(const WorldView& v) {
   for (std::string& stage : stages) {
     timeline_.add({v.t, std::move(stage), v.wallets}, log_);
     unavailable_.clear();  // a new building may have opened upgrade rows
+    route_.forgetWalls();  // ... or a way: a bridge, a gate
+    lost_.clear();
+    std::erase_if(blockedUntil_, [&](const auto& b) { return b.second > v.t + kBlockSeconds; });
     boughtThisStage_ = 0;
     if (onMilestone) onMilestone(timeline_.milestones().back());
   }
@@ -165,70 +180,179 @@ std::optional<Point> BotPlayer::positionOf(const std::string& path) {
   return Point{p[0].number(), p[2].number()};
 }
 
-bool BotPlayer::landingsKnown() {
-  if (!landings_) {
-    const std::optional<Point> south = positionOf(kLandingSouth), north = positionOf(kLandingNorth);
-    landings_ = south && north ? std::optional(std::array{*south, *north}) : std::nullopt;
+// A direction on the ground turned by an object's rotation, as `get` writes it.
+Point turnedBy(const JsonValue& rotation, Point d) {
+  const auto& q = rotation["quaternion"].items();
+  if (q.size() < 4) return d;
+  const double x = q[0].number(), y = q[1].number(), z = q[2].number(), w = q[3].number();
+  // v' = v + 2w (q × v) + 2 q × (q × v), with v = (d.x, 0, d.z)
+  const double vx = d.x, vy = 0, vz = d.z;
+  const double cx = y * vz - z * vy, cy = z * vx - x * vz, cz = x * vy - y * vx;
+  const double ccx = y * cz - z * cy, ccz = x * cy - y * cx;
+  return {vx + 2 * (w * cx + ccx), vz + 2 * (w * cz + ccz)};
+}
+
+Point BotPlayer::workerAt() { return positionOf(kWorker).value_or(Point{}); }
+
+std::string BotPlayer::padOf(const std::string& site) {
+  auto known = pads_.find(site);
+  if (known != pads_.end()) return known->second;
+  // The pay pad the site names; once a site is finished and its behaviour gone, the hidden
+  // object first along its first children (the pad hides when the building shows).
+  std::string pad = ask("get \"" + site + "\" BuilderSC MeshPloshadka_Object")["MeshPloshadka_Object"]["object"].text();
+  for (std::string at = site; pad.empty() && at.size() < site.size() + 6;) {
+    at += "#0";
+    const JsonValue o = ask("get \"" + at + "\"");
+    if (!o.has("path")) break;
+    if (!o["activeSelf"].boolean()) pad = at;
   }
-  return landings_.has_value();
+  if (!pad.empty()) pads_[site] = pad;
+  return pad;
 }
 
-bool BotPlayer::southOfStrait(Point p) const {
-  return distance(p, (*landings_)[0]) < distance(p, (*landings_)[1]);
+void BotPlayer::updateLandmarks(const std::vector<Purchase>& sites) {
+  bool changed = false;
+  for (const Purchase& p : sites) {
+    if (!p.done || landmarks_.contains(p.path)) continue;
+    changed = true;
+    std::vector<RouteMap::Place>& places = landmarks_[p.path];
+    const std::string pad = padOf(p.path);
+    const std::optional<Point> centre = positionOf(p.path), at = pad.empty() ? std::nullopt : positionOf(pad);
+    if (!centre || !at) continue;
+    // The building and its pad, and as far again beyond the building: a bridge's far end.
+    places = {{*at}, {*centre, true}, {{2 * centre->x - at->x, 2 * centre->z - at->z}}};
+    // What stood in the way there may have gone with the pad (a gate, the water under a bridge).
+    route_.opened(*centre, kOpenedMetres);
+    // What the hidden pad held: what stood there may have gone with it (a gate, the water
+    // under a bridge); a thin one stood in a fence, and a step to either side of it is a
+    // way through.
+    const JsonValue site = ask("get \"" + p.path + "\"");
+    const long long held = ask("get \"" + pad + "\"")["childCount"].integer();
+    for (long long i = 0; i < held; ++i) {
+      const JsonValue c = ask("get \"" + pad + "#" + std::to_string(i) + "\"");
+      const auto& pos = c["position"].items();
+      const auto& scale = c["localScale"].items();
+      if (pos.size() < 3) continue;
+      const Point at{pos[0].number(), pos[2].number()};
+      route_.opened(at, kOpenedMetres);
+      if (scale.size() < 3) continue;
+      const double sx = std::abs(scale[0].number()), sz = std::abs(scale[2].number());
+      if (std::min(sx, sz) * kThin > std::max(sx, sz)) continue;
+      const Point across = turnedBy(site["localRotation"], sx < sz ? Point{1, 0} : Point{0, 1});
+      for (double side : {-kGateStep, kGateStep}) places.push_back({{at.x + side * across.x, at.z + side * across.z}});
+    }
+  }
+  if (!changed) return;
+  std::vector<RouteMap::Place> all;
+  for (const auto& [path, places] : landmarks_) all.insert(all.end(), places.begin(), places.end());
+  route_.setLandmarks(std::move(all));
 }
 
-bool BotPlayer::overTheStrait(const WorldView& v, Point at) {
-  if (!v.site(kStraitBridge) || !landingsKnown()) return false;
-  return southOfStrait(v.player) != southOfStrait(at);
+bool BotPlayer::known(Point p) const { return route_.known(p, kKnownGround); }
+
+bool BotPlayer::lost(Point p, double now) const {
+  return std::any_of(lost_.begin(), lost_.end(),
+                     [&](const auto& l) { return now < l.second && distance(p, l.first) <= kLostGround && !known(p); });
 }
 
-bool BotPlayer::reachable(const WorldView& v, Point at) {
-  const Purchase* bridge = v.site(kStraitBridge);
-  return !bridge || bridge->done || !overTheStrait(v, at);
+void BotPlayer::steer(Point direction, double seconds, Point& at) {
+  ask("stick " + std::to_string(direction.x) + " " + std::to_string(direction.z));
+  // In short runs, so that the trail follows the worker round what it slides along.
+  for (double left = seconds; left > 1e-6; left -= kStepSeconds) {
+    ask("run " + std::to_string(std::min(left, kStepSeconds)));
+    const Point was = at;
+    at = workerAt();
+    route_.walked(was, at);
+  }
 }
 
-void BotPlayer::crossStraitFor(const std::string& path) {
-  const WorldView v = look();
-  const Purchase* bridge = v.site(kStraitBridge);
-  if (!bridge || !bridge->done) return;
+bool BotPlayer::walkToPoint(Point to, double seconds, double reach) {
+  const double until = protocol_.seconds() + seconds;
+  Point at = workerAt();
+  double closest = distance(at, to), closestAt = protocol_.seconds();
+  int detours = 0;
+  while (distance(at, to) > reach && protocol_.seconds() < until) {
+    const double d = distance(at, to), dx = (to.x - at.x) / d, dz = (to.z - at.z) / d;
+    if (protocol_.seconds() - closestAt > 1) {
+      // Brushing the house's doormat opens its menu and a reward box its offer; either holds
+      // the stick until closed.
+      const WorldView v = look();
+      // Walking onto the doormat itself: the open menu is what the walk was for.
+      if (v.houseMenuOpen && !v.houseMenu.empty() && distance(at, to) < kEndsClear) break;
+      if ((v.houseMenuOpen && !v.houseMenu.empty()) || v.offerOpen) {
+        handleOffer(v);
+        closestAt = protocol_.seconds();
+        continue;
+      }
+      if (distance(at, to) > kEndsClear) route_.stuckAt(at, {dx, dz});
+      if (detours == kDetours) break;  // against something that no step aside gets round
+      // Back off a little and go sideways, one side and then the other, as a player steers
+      // round a building.
+      const double side = detours % 2 == 0 ? 1 : -1;
+      steer({side * -dz - 0.5 * dx, side * dx - 0.5 * dz}, 0.6 + 0.4 * detours++, at);
+      closestAt = protocol_.seconds();
+    } else {
+      steer({dx, dz}, kStepSeconds, at);
+    }
+    if (distance(at, to) < closest - 0.05) {
+      closest = distance(at, to);
+      closestAt = protocol_.seconds();
+    }
+  }
+  ask("stick release");
+  return distance(at, to) <= reach;
+}
+
+JsonValue BotPlayer::walkStraight(const std::string& path, double seconds, double radius) {
   const std::optional<Point> target = positionOf(path);
-  if (!target || !overTheStrait(v, *target)) return;
-  // Onto the near landing, straight over the bridge to the far one, then on as before.
-  const bool fromSouth = southOfStrait(v.player);
-  for (const char* landing : fromSouth ? std::array{kLandingSouth, kLandingNorth} : std::array{kLandingNorth, kLandingSouth})
-    walkAround(landing, 20, 1);
+  const std::string walk = "walk-to \"" + path + "\" ";
+  if (!target) return ask(walk + "1");  // it says what went
+  const double until = protocol_.seconds() + seconds;
+  walkToPoint(*target, seconds, std::max(radius, kWaypointReach) + 1);
+  // The last steps by walk-to, which knows when the worker stands against the target.
+  const Point before = workerAt();
+  if (look().houseMenuOpen && distance(before, *target) < kEndsClear) return ask(walk + "0.1 " + std::to_string(kEndsClear));
+  JsonValue r = ask(walk + std::to_string(std::max(1.0, std::min(4.0, until - protocol_.seconds()))) + " " +
+                    std::to_string(radius));
+  route_.walked(before, workerAt());
+  return r;
 }
 
 bool BotPlayer::walkTo(const std::string& path, double seconds, double radius) {
-  crossStraitFor(path);
-  const JsonValue r = walkAround(path, seconds, radius);
-  if (r["arrived"].boolean()) return true;
-  blockedUntil_[path] = protocol_.seconds() + kBlockSeconds;
+  const std::optional<Point> target = positionOf(path);
+  // There, or what it walked to went on the way (a node the tool's reach took from afar).
+  auto reached = [&](const JsonValue& r) { return r["arrived"].boolean() || r["gone"].text() == "target"; };
+  Point from = workerAt();
+  JsonValue r;
+  if (!target) r = walkStraight(path, seconds, radius);
+  // Straight there, or along the trail and the places buildings opened when that is known
+  // to be better; again another way after a stall.
+  const double giveUp = protocol_.seconds() + kRoutingSeconds;
+  for (int tries = 0; target && !reached(r) && tries < kReplans && protocol_.seconds() < giveUp; ++tries) {
+    if (tries > 0 && !positionOf(path)) return true;  // gone while we looked for a way
+    updateLandmarks(sitesSeen_);
+    from = workerAt();
+    const auto way = route_.plan(from, *target);
+    if (!way) break;
+    bool onTheWay = true;
+    for (Point stop : *way) {
+      onTheWay = walkToPoint(stop, 30, kWaypointReach);
+      if (!onTheWay) {
+        route_.learn(from, stop, false);
+        route_.dropWay(from, stop);
+        break;
+      }
+      from = stop;
+    }
+    if (!onTheWay) continue;
+    r = walkStraight(path, seconds, radius);
+    route_.learn(from, *target, reached(r));
+  }
+  if (reached(r)) return r["arrived"].boolean();
+  if (target) lost_.emplace_back(*target, protocol_.seconds() + kLostSeconds);
+  blockedUntil_[path] = protocol_.seconds() + (target && !known(*target) ? kLostSeconds : kBlockSeconds);
   if (!r.has("t")) ask("run 0.5");  // the path named nothing: let time pass all the same
   return false;
-}
-
-JsonValue BotPlayer::walkAround(const std::string& path, double seconds, double radius) {
-  const std::string walk = "walk-to \"" + path + "\" " + std::to_string(seconds) + " " + std::to_string(radius);
-  JsonValue r = ask(walk);
-  // Stalled against something on the straight way: step aside, to one side and then the
-  // other, and try again, as a player steers round a building.
-  for (int detour = 0; detour < 4 && r.has("distance") && !r["arrived"].boolean(); ++detour) {
-    const WorldView v = look();
-    // Brushing the house's doormat on the way opens its menu, which holds the stick.
-    if (v.houseMenuOpen && !v.houseMenu.empty()) ask("press \"" + v.houseMenu + "/Window/Close\"");
-    const std::optional<Point> p = positionOf(path);
-    if (!p) break;
-    const double dx = p->x - v.player.x, dz = p->z - v.player.z;
-    const double len = std::max(1e-6, std::hypot(dx, dz));
-    const double side = detour % 2 == 0 ? 1 : -1;
-    // Back off a little and go sideways, then head on again.
-    ask("stick " + std::to_string(side * -dz / len - 0.5 * dx / len) + " " + std::to_string(side * dx / len - 0.5 * dz / len));
-    ask("run " + std::to_string(0.6 + 0.4 * detour));
-    ask("stick release");
-    r = ask(walk);
-  }
-  return r;
 }
 
 bool BotPlayer::handleOffer(const WorldView& v) {
@@ -268,11 +392,11 @@ bool BotPlayer::takeRewardBox(const WorldView& v) {
   return false;
 }
 
-std::string BotPlayer::payZoneOf(const Purchase& p) const {
+std::string BotPlayer::payZoneOf(const Purchase& p) {
   if (!p.zone.empty()) return p.zone;
   if (p.tile) return p.path;
-  // A site's pay pad is its first child; a bridge keeps it one level further down.
-  return p.name.starts_with("Builder_Most") ? p.path + "#0#0" : p.path + "#0";
+  const std::string pad = padOf(p.path);
+  return pad.empty() ? p.path : pad;
 }
 
 const Purchase* BotPlayer::goal(const WorldView& v) const {
@@ -360,6 +484,7 @@ bool BotPlayer::buyUpgrades(const WorldView& v) {
   WorldView now = look();
   if (!now.houseMenuOpen) {
     blockedUntil_[v.house] = now.t + kBlockSeconds;  // standing in it already: step out first
+    ++boughtThisStage_;  // a walk for nothing counts against the stage's visits too
     return true;
   }
   for (int bought = 0; bought < 20; ++bought) {
@@ -381,6 +506,11 @@ bool BotPlayer::collectProducers(const WorldView& v) {
   for (const Producer& p : v.producers) {
     const double full = p.stock > 0 ? p.stock / 2 : 30;
     if (p.value < std::max(1.0, full) || blocked(p.path, v.t)) continue;
+    // A far machine is worth the walk there and back only when it holds more than chopping
+    // would bring meanwhile.
+    auto at = places_.find(p.path);
+    if (at == places_.end()) at = places_.emplace(p.path, positionOf(p.path)).first;
+    if (at->second && p.value < kWalkWorth * distance(*at->second, v.player)) continue;
     if (!best || p.value / std::max(1.0, p.stock) > best->value / std::max(1.0, best->stock)) best = &p;
   }
   if (!best) return false;
@@ -435,11 +565,22 @@ void BotPlayer::chop(const WorldView& v) {
   const long long ore = wanted[kOre] + 2 * wanted[kEfir];
   const long long money = wanted[kMoney] + 2 * wanted[kBitcoin];
   const bool stonesFirst = ore > money;
+  // Nodes on ground already walked come first, the wanted kind before the other; ground not
+  // yet reached is tried only for a kind never found on it, as a player goes looking.
+  bool wantedKnown = false;
+  for (const Node& n : v.nodes) wantedKnown = wantedKnown || (n.stone == stonesFirst && known(n.at));
   const Node* best = nullptr;
   int bestRank = 0;
   for (const Node& n : v.nodes) {
-    if (n.progress >= 25 || blocked(n.path, v.t) || !reachable(v, n.at)) continue;
-    const int rank = n.stone == stonesFirst ? 0 : 1;
+    if (n.progress >= 25 || blocked(n.path, v.t)) continue;
+    const bool wantedKind = n.stone == stonesFirst, onKnownGround = known(n.at);
+    int rank = 0;
+    if (onKnownGround)
+      rank = wantedKind ? 0 : 2;
+    else if (wantedKind && !wantedKnown && !lost(n.at, v.t))
+      rank = 1;
+    else
+      continue;
     if (!best || rank < bestRank || (rank == bestRank && distance(n.at, v.player) < distance(best->at, v.player))) {
       best = &n;
       bestRank = rank;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/headless/bot/json_value.h"
+#include "app/headless/bot/route_map.h"
 #include "app/headless/bot/timeline.h"
 #include "app/headless/bot/world_view.h"
 
@@ -57,20 +58,25 @@ class BotPlayer {
   void chop(const WorldView& v);
 
   bool walkTo(const std::string& path, double seconds, double radius);
-  // The stick's straight walk, stepping round what stands in the way: walk-to's last answer.
-  JsonValue walkAround(const std::string& path, double seconds, double radius);
-  // A walk to the other shore of the strait goes over the first bridge once it stands.
-  void crossStraitFor(const std::string& path);
-  // The strait's shores, told apart by the nearer of its two landings (south: the start island).
-  bool landingsKnown();
-  bool southOfStrait(Point p) const;
-  bool overTheStrait(const WorldView& v, Point at);
-  // A player does not walk at what stands over the water before the bridge is built.
-  bool reachable(const WorldView& v, Point at);
+  // The stick's straight walk to an object, stepping round what stands in the way, its last
+  // steps by walk-to: walk-to's answer. The walk goes on the route map's trail.
+  JsonValue walkStraight(const std::string& path, double seconds, double radius);
+  // The stick held one way for a while, the trail kept as the worker goes.
+  void steer(Point direction, double seconds, Point& at);
+  // The stick held toward a place until there or against something.
+  bool walkToPoint(Point to, double seconds, double reach);
+  Point workerAt();
+  // Ground the worker has walked, and places no way was found to (until a new building).
+  bool known(Point p) const;
+  bool lost(Point p, double now) const;
   std::optional<Point> positionOf(const std::string& path);
+  // The object a site is paid on, as its behaviour names it (remembered once finished).
+  std::string padOf(const std::string& site);
+  // Finished buildings' places for the route map.
+  void updateLandmarks(const std::vector<Purchase>& sites);
   void pay(const Purchase& p);
   void standOn(const std::string& path, const std::function<bool(const WorldView&)>& done, double seconds);
-  std::string payZoneOf(const Purchase& p) const;
+  std::string payZoneOf(const Purchase& p);
   bool blocked(const std::string& path, double now) const;
 
   // What the bot works toward next: the cheapest payable purchase still open.
@@ -84,13 +90,18 @@ class BotPlayer {
   Timeline timeline_;
   double startT_ = 0;
   double nextSample_ = 0;
-  std::optional<std::array<Point, 2>> landings_;  // south, north; read once
+  RouteMap route_;
+  std::vector<Purchase> sitesSeen_;  // as the last look saw them
+  std::vector<std::pair<Point, double>> lost_;  // place, until
+  std::map<std::string, std::string> pads_;                // site path: its pay pad
+  std::map<std::string, std::optional<Point>> places_;     // machines' places, read once
+  std::map<std::string, std::vector<RouteMap::Place>> landmarks_;  // finished site path: the places it opened
   std::map<std::string, bool> doneBefore_;       // site path: finished when last seen
   std::vector<std::string> stagesHeard_;         // stage reports not yet matched to a site
   std::map<std::string, double> blockedUntil_;   // targets a walk could not reach
   bool watching_ = false;                        // looks record milestones once play began
   std::set<long long> unavailable_;
-  int boughtThisStage_ = 0;                      // upgrade levels bought since the last milestone              // upgrade rows whose button did not take a tap
+  int boughtThisStage_ = 0;                      // upgrade levels bought since the last milestone
 };
 
 }  // namespace bot
