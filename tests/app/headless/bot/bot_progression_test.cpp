@@ -105,8 +105,13 @@ TEST(BotProgression, TheBotFinishesTheStatueInTimeReportingEveryStageOnceAndEach
   for (size_t i = 0; i < order.size(); ++i) at[order[i]] = i;
   for (const char* first : {"Washer", "Bitcoin_farm", "Atm_1", "House"}) EXPECT_LT(at[first], at["Bridge_1"]) << log.str();
   EXPECT_LT(at["Atm_1"], at["House"]);
-  EXPECT_LT(at["Bridge_1"], at["Atm_2"]);
-  for (const char* bridge : {"Bridge_2", "Bridge_3"}) EXPECT_LT(at["Diamond_Collector"], at[bridge]);
+  // What each building opens: water, a gate or a locked bridge holds the next one back.
+  const std::pair<const char*, const char*> kOpens[] = {
+      {"Bridge_1", "Atm_2"},  {"Atm_2", "Diamond_Collector"}, {"Diamond_Collector", "Bridge_2"},
+      {"Diamond_Collector", "Bridge_3"}, {"Bridge_2", "Atm_3"}, {"Bridge_3", "Atm_4"},
+      {"Atm_3", "Bridge_4"},  {"Bridge_4", "Bridge_5"},     {"Atm_4", "Bridge_5"},
+      {"Bridge_5", "Etcoin_farm"}, {"Etcoin_farm", "6_statue"}};
+  for (const auto& [first, then] : kOpens) EXPECT_LT(at[first], at[then]) << first << " before " << then << "\n" << log.str();
   EXPECT_EQ(order.back(), "6_statue");
   EXPECT_LE(player.timeline().milestones().back().t, 120 * 60.0);
 
