@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +153,7 @@ TEST(RunnerProcess, ExitCodesAreTheDocumentedOnes) {
   ScratchDir dir;
   fs::create_directories(dir / "folder");
   { std::ofstream(dir / "folder" / "keep.txt") << "mine"; }
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
   const std::string save = (dir / "save.db").string();
   const std::string scene = fixture("plain.json");
   struct Case {
@@ -166,6 +168,11 @@ TEST(RunnerProcess, ExitCodesAreTheDocumentedOnes) {
       {{"--scene", (dir / "nowhere.json").string(), "--save", save}, 1},
       {{"--scene", fixture("broken.json"), "--save", save}, 1},
       {{"--scene", scene, "--save", (dir / "folder").string()}, 1},
+      // What is not a save file is an error, never a save moved aside or made anew.
+      {{"--scene", scene, "--save", (dir / "fifo").string()}, 1},
+      {{"--scene", scene, "--save", (dir / "newdir").string() + "/"}, 1},
+      {{"--scene", scene, "--save", ""}, 2},
+      {{"--scene", scene, "--screenshot", ""}, 2},
       {{"--scene", scene, "--save", save}, 0},
       {{"--help"}, 0},
   };
@@ -185,6 +192,9 @@ TEST(RunnerProcess, ExitCodesAreTheDocumentedOnes) {
     }
   }
   EXPECT_TRUE(fs::exists(dir / "folder" / "keep.txt")) << "a folder named as the save is left alone";
+  EXPECT_FALSE(fs::exists(dir / "newdir")) << "no folder is made for a save that names one";
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }
 
 TEST(RunnerProcess, AKilledRunLeavesEveryCommittedFrame) {

@@ -111,6 +111,21 @@ TEST(GameSession, PauseAndResumeReachTheSceneAndCommitTheStore) {
   EXPECT_GE(store.commits(), before + 2);
 }
 
+TEST(GameSession, APauseWhoseSaveFailsSaysWhy) {
+  auto opened = GameSession::open(memoryRun());
+  ASSERT_TRUE(opened) << opened.error();
+  GameSession& s = **opened;
+  auto& store = dynamic_cast<eng::MemoryStore&>(s.store());
+  store.failCommits("database or disk is full");
+  for (bool paused : {true, false}) {
+    app::SaveResult saved = s.applicationPause(paused);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "database or disk is full");
+  }
+  store.failCommits("");
+  EXPECT_TRUE(s.saveNow());
+}
+
 TEST(GameSession, CanvasesFitTheWindowGivenBeforeLoading) {
   SessionOptions o = memoryRun();
   o.windowSize = eng::Vec2(540, 1200);  // taller than the reference: the canvas grows upward

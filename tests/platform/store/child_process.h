@@ -1,9 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 // Work that must run in a process of its own (another user, another mount namespace, a
@@ -35,6 +38,15 @@ inline bool becomeUnprivileged() {
   if (geteuid() != 0) return true;
   constexpr uid_t kNobody = 65534;
   return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+// In a child: a private mount namespace with a tmpfs at `where`, for tests that need a
+// file system of their own (full, read-only); false where the process may not make one
+// (it needs root).
+inline bool mountScratchFileSystem(const std::filesystem::path& where, const char* options) {
+  if (unshare(CLONE_NEWNS) != 0) return false;
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  return mount("tmpfs", where.c_str(), "tmpfs", 0, options) == 0;
 }
 
 }  // namespace eng::test

@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <functional>
@@ -173,21 +172,13 @@ TEST(SaveFileRefusal, PermissionErrorsAreNotDamage) {
   }
 }
 
-// A private mount namespace with a tmpfs at `where`, for tests that need a file system
-// of their own (full, read-only); false where the process may not make one.
-bool mountScratchFileSystem(const fs::path& where, const char* options) {
-  if (unshare(CLONE_NEWNS) != 0) return false;
-  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
-  return mount("tmpfs", where.c_str(), "tmpfs", 0, options) == 0;
-}
-
 TEST(SaveFileRefusal, AReadOnlyFileSystemIsNotDamage) {
   test::ScratchDir dir;
   const fs::path mountPoint = dir / "ro";
   fs::create_directory(mountPoint);
   const fs::path save = mountPoint / "save.db";
   const int code = test::runInChild([&] {
-    if (!mountScratchFileSystem(mountPoint, "size=1m")) return test::kChildSkipped;
+    if (!test::mountScratchFileSystem(mountPoint, "size=1m")) return test::kChildSkipped;
     {
       Log log;
       auto opened = SqliteStore::open(save, log);

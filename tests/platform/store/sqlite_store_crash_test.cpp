@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <string>
 
 #include "platform/store/sqlite_store.h"
+#include "tests/platform/store/child_process.h"
 #include "tests/platform/store/raw_sqlite.h"
 #include "tests/platform/store/scratch_dir.h"
 
@@ -210,6 +212,51 @@ TEST(SqliteStoreCrash, AFailedCommitKeepsItsKeysForTheNextOne) {
   EXPECT_EQ((*opened)->getInt("MoneyInt"), 2);
   for (int i = 0; i < kKeys; ++i)
     ASSERT_EQ((*opened)->getInt("Upgrade_Cost_" + std::to_string(i) + std::string(40, 'x'), -1), i);
+}
+
+// The same on a real full disk: a small file system of its own, filled to the last block.
+TEST(SqliteStoreCrash, OnAFullDiskTheCommitFailsWithItsCauseAndTheNextOneWritesItAll) {
+  test::ScratchDir dir;
+  const fs::path disk = dir / "disk";
+  fs::create_directory(disk);
+  const fs::path file = disk / "save.db";
+  constexpr int kKeys = 300;
+  const int code = test::runInChild([&] {
+    if (!test::mountScratchFileSystem(disk, "size=256k")) return test::kChildSkipped;
+    Log log;
+    auto opened = SqliteStore::open(file, log);
+    if (!opened) return 10;
+    SqliteStore& store = **opened;
+    store.setInt("MoneyInt", 54);
+    store.save();
+    if (store.commitFailing()) return 11;
+    // Fill what is left of the disk.
+    const fs::path filler = disk / "filler";
+    {
+      std::ofstream out(filler, std::ios::binary);
+      const std::string block(4096, 'x');
+      while (out.write(block.data(), std::streamsize(block.size()))) {
+      }
+    }
+    for (int i = 0; i < kKeys; ++i) store.setInt("Upgrade_Cost_" + std::to_string(i) + std::string(40, 'x'), i);
+    store.setInt("MoneyInt", 110);
+    store.commitFrame();
+    if (!store.commitFailing()) return 12;
+    if (store.commitError().find("full") == std::string::npos) return 13;
+    if (store.pendingKeys() != kKeys + 1) return 14;
+    fs::remove(filler);
+    store.save();
+    if (store.commitFailing() || store.pendingKeys() != 0) return 15;
+    opened->reset();
+    auto again = SqliteStore::open(file, log);
+    if (!again || (*again)->recoveredFromDamage()) return 16;
+    if ((*again)->getInt("MoneyInt") != 110) return 17;
+    for (int i = 0; i < kKeys; ++i)
+      if ((*again)->getInt("Upgrade_Cost_" + std::to_string(i) + std::string(40, 'x'), -1) != i) return 18;
+    return 0;
+  });
+  if (code == test::kChildSkipped) GTEST_SKIP() << "no file system of our own here (needs root)";
+  ASSERT_EQ(code, 0) << "first failed check in the child";
 }
 
 }  // namespace

@@ -193,7 +193,10 @@ TEST_F(SqliteStoreTest, UnreadableRowsReadAsAbsentAndAreLogged) {
                           "INSERT INTO settings VALUES('float as text', 'float', 'y');"
                           "INSERT INTO settings VALUES('float beyond float', 'float', 1e300);"
                           "INSERT INTO settings VALUES('float stored integral', 'float', 2);"
-                          "INSERT INTO settings VALUES('unknown type', 'double', 1.0);"),
+                          "INSERT INTO settings VALUES('unknown type', 'double', 1.0);"
+                          // A key that would end the log line and forge another one.
+                          "INSERT INTO settings VALUES('forged' || char(10) || '[error] the save is gone' || "
+                          "char(27) || '[2J', 'int', 'x');"),
             "");
   {
     auto store = open();
@@ -208,6 +211,11 @@ TEST_F(SqliteStoreTest, UnreadableRowsReadAsAbsentAndAreLogged) {
       SCOPED_TRACE(bad);
       EXPECT_FALSE(store->hasKey(bad));
       EXPECT_TRUE(logged_.contains(std::string("'") + bad + "'"));
+    }
+    EXPECT_TRUE(logged_.contains("'forged\\n[error] the save is gone\\x1b[2J'"));
+    for (const auto& e : logged_.entries()) {
+      EXPECT_EQ(e.message.find('\n'), std::string::npos) << e.message;
+      EXPECT_EQ(e.message.find('\x1b'), std::string::npos) << e.message;
     }
     store->setInt("too big", 8);
   }
