@@ -3,6 +3,7 @@
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_draw_list.h"
+#include "render/gl_api.h"
 #include "render/particle_sprites.h"
 #include "render/world_labels.h"
 
@@ -16,7 +17,7 @@ GameRenderer::CreateResult GameRenderer::create(GlFlavor flavor, Log* log) {
   auto ui = UiFrame::create(flavor);
   if (!ui) return fail(ui.error());
   r->ui_ = std::move(*ui);
-  r->painter_ = std::make_unique<UiPainter>(r->ui_->fonts());
+  r->painter_ = std::make_unique<UiPainter>(r->ui_->fonts(), r->ui_->shapes());
   return r;
 }
 
@@ -53,6 +54,8 @@ void GameRenderer::drawFrame(const Scene& scene, Vec2 framebufferSize, float dtS
   } else if (camera) {
     collectParticleSprites(scene, particles_);
     scene_->draw(scene, view, particles_);
+    // A software rasteriser starts on the world now, while the UI is laid out and sent.
+    glFlush();
   } else {
     scene_->clear(view);  // nothing to look through: the sky colour alone
   }

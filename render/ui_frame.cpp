@@ -15,7 +15,9 @@ UiFrame::CreateResult UiFrame::create(GlFlavor flavor) {
   io.IniFilename = nullptr;  // no imgui.ini beside the game
   io.LogFilename = nullptr;
   std::string error;
+  f->shapes_.reserve(*io.Fonts);
   if (!f->fonts_.load(*io.Fonts, error)) return fail(std::move(error));
+  f->shapes_.bake(*io.Fonts);
   if (!f->backend_.init()) return fail("Dear ImGui's GL renderer did not start");
   return f;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/base/math.h"
 #include "platform/base/result.h"
+#include "render/baked_shapes.h"
 #include "render/font_set.h"
 #include "render/gl_flavor.h"
 #include "render/imgui_gl_backend.h"
@@ -31,6 +32,7 @@ class UiFrame {
   void end();  // renders into the bound framebuffer
 
   const FontSet& fonts() const { return fonts_; }
+  const BakedShapes& shapes() const { return shapes_; }
 
  private:
   explicit UiFrame(GlFlavor flavor) : backend_(flavor) {}
@@ -38,6 +40,7 @@ class UiFrame {
   ImGuiContext* context_ = nullptr;
   ImGuiGlBackend backend_;
   FontSet fonts_;
+  BakedShapes shapes_;
 };
 
 }  // namespace eng::render

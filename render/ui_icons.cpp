@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/ui_icon.h"
+#include "render/baked_shapes.h"
 
 namespace eng::render {
 
@@ -58,8 +59,18 @@ void drawIcon(ImDrawList& list, const UiIcon& icon, const IconStyle& style) {
     points.clear();
     for (Vec2 p : s.points) points.push_back(at(p));
     switch (s.kind) {
-      case UiIconShape::Kind::Rect: list.AddRectFilled(points[0], points[1], col, s.rounding * h); break;
-      case UiIconShape::Kind::Disc: list.AddCircleFilled(points[0], s.radius * h, col, s.segments); break;
+      case UiIconShape::Kind::Rect:
+        if (style.shapes)
+          style.shapes->addRoundedRect(list, a + size * s.points[0], a + size * s.points[1], col, s.rounding * h);
+        else
+          list.AddRectFilled(points[0], points[1], col, s.rounding * h);
+        break;
+      case UiIconShape::Kind::Disc:
+        if (style.shapes)
+          style.shapes->addDisc(list, a + size * s.points[0], s.radius * h, col);
+        else
+          list.AddCircleFilled(points[0], s.radius * h, col, s.segments);
+        break;
       case UiIconShape::Kind::Ring: list.AddCircle(points[0], s.radius * h, col, s.segments, width); break;
       case UiIconShape::Kind::Polygon: list.AddConvexPolyFilled(points.data(), int(points.size()), col); break;
       case UiIconShape::Kind::Outline:

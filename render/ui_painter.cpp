@@ -61,6 +61,7 @@ void UiPainter::paintImage(ImDrawList& list, const UiDrawItem& item, Vec2 window
     style.max = box.max;
     style.tint = c;
     style.font = fonts_.pick(FontWeight::Bold, box.size().y * 0.6f);
+    style.shapes = &shapes_;
     if (item.iconShapes) drawIcon(list, *item.iconShapes, style);
     return;
   }
@@ -74,10 +75,10 @@ void UiPainter::paintImage(ImDrawList& list, const UiDrawItem& item, Vec2 window
   const float rounding = touching >= 2 ? 0.0f : std::min(std::min(size.x, size.y) * 0.22f, windowSize.y * 0.014f);
   if (rounding > 0 && c.a > 0.6f && !item.pressed) {
     const float drop = std::min(size.y * 0.06f, windowSize.y * 0.005f);
-    list.AddRectFilled(ImVec2(box.min.x, box.min.y + drop), ImVec2(box.max.x, box.max.y + drop),
-                       toU32({0.0f, 0.0f, 0.0f, 0.20f * c.a}), rounding);
+    shapes_.addRoundedRect(list, Vec2(box.min.x, box.min.y + drop), Vec2(box.max.x, box.max.y + drop),
+                           toU32({0.0f, 0.0f, 0.0f, 0.20f * c.a}), rounding);
   }
-  list.AddRectFilled(ImVec2(box.min.x, box.min.y), ImVec2(box.max.x, box.max.y), toU32(c), rounding);
+  shapes_.addRoundedRect(list, box.min, box.max, toU32(c), rounding);
 }
 
 void UiPainter::paintText(ImDrawList& list, const std::vector<TextRun>& runs, Box2 box, float fontSize,

@@ -4,6 +4,7 @@
 #include "platform/base/math.h"
 #include "platform/ui/box2.h"
 #include "platform/ui/ui_draw_list.h"
+#include "render/baked_shapes.h"
 #include "render/font_set.h"
 
 struct ImDrawList;
@@ -22,7 +23,7 @@ struct ScreenLabel {
 // runs, and how buttons look when held or not interactable. Window pixels throughout.
 class UiPainter {
  public:
-  explicit UiPainter(const FontSet& fonts) : fonts_(fonts) {}
+  UiPainter(const FontSet& fonts, const BakedShapes& shapes) : fonts_(fonts), shapes_(shapes) {}
 
   void paint(ImDrawList& list, const std::vector<UiDrawItem>& items, Vec2 windowSize) const;
   void paintLabels(ImDrawList& list, const std::vector<ScreenLabel>& labels, Vec2 windowSize) const;
@@ -33,6 +34,7 @@ class UiPainter {
                  TextAlignment alignment, float windowHeight, bool pressed, bool dimmed) const;
 
   const FontSet& fonts_;
+  const BakedShapes& shapes_;
 };
 
 // What a held or disabled button does to a colour.
