@@ -108,6 +108,7 @@ TEST(BakedShapesUnbaked, FallsBackToImGuisOwnShapes) {
   ImGuiContext* context = ImGui::CreateContext();
   // A frame under way, as when the UI is painted: ImGui's circles need it.
   ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
   io.DisplaySize = ImVec2(100, 100);
   io.Fonts->AddFontDefault();
   io.Fonts->Build();
