@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/desktop/ad_video_overlay.h"
+#include "app/desktop/cover_watcher.h"
 #include "app/desktop/gl_window.h"
 #include "app/desktop/pause_tracker.h"
 #include "app/desktop/pointer_input.h"
@@ -78,7 +79,8 @@ class Desktop {
         haptics_(haptics),
         ui_(session.scene().system<eng::UiSystem>()),
         overlay_(session.ads()),
-        sink_(ui_, overlay_) {
+        sink_(ui_, overlay_),
+        cover_(window.sdl()) {
     syncSize();
   }
 
@@ -86,6 +88,9 @@ class Desktop {
   // (with the reason printed) when the file cannot be used.
   bool openScript(const std::filesystem::path& file);
   int play(std::optional<double> stopAfterSeconds = std::nullopt);
+  // With vsync asked for, frames come no faster than the display shows them, even where
+  // the swap does not wait (a software rasteriser, a virtual display).
+  void paceToDisplay();
   int screenshot(const DesktopOptions& options);
   int bench(const DesktopOptions& options);
 
@@ -104,6 +109,10 @@ class Desktop {
   }
   void pumpQuietly();
   void runScriptStep();
+  void coverWindow(bool on);
+  // Puts the window out of sight with `away`, waits for the system's notice, prints the
+  // process's CPU use while the loop runs for `seconds`, then brings it back with `back`.
+  bool measureAsleep(const char* what, double seconds, void (*away)(Desktop&), void (*back)(Desktop&));
 
   GlWindow& window_;
   GameSession& session_;
@@ -112,10 +121,13 @@ class Desktop {
   eng::UiSystem& ui_;
   AdVideoOverlay overlay_;
   UiPointerSink sink_;
+  CoverWatcher cover_;
+  SDL_Window* coverWindow_ = nullptr;  // the benchmark's own window over the game's
   PointerInput pointers_;
   PauseTracker pause_;
   std::unique_ptr<protocol::ScriptPlayer> script_;
   bool quit_ = false;
+  double minFrameSeconds_ = 0;  // 0: as fast as frames come
   uint64_t framesDrawn_ = 0;
 };
 
@@ -152,9 +164,18 @@ void Desktop::handle(const SDL_Event& e, bool live) {
     case SDL_APP_DIDENTERFOREGROUND:
       if (live) setPause(PauseReason::Background, false);
       return;
+    case SDL_SYSWMEVENT:
+      if (auto covered = cover_.covered(e); covered && live) setPause(PauseReason::Covered, *covered);
+      return;
     case SDL_WINDOWEVENT:
+      if (e.window.windowID != SDL_GetWindowID(window_.sdl())) return;  // another window of ours
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: syncSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          syncSize();
+          const eng::Vec2 fb = window_.framebufferSize();
+          if (live) setPause(PauseReason::ZeroSize, fb.x < 1 || fb.y < 1);
+          break;
+        }
         case SDL_WINDOWEVENT_FOCUS_LOST: if (live) setPause(PauseReason::Unfocused, true); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: if (live) setPause(PauseReason::Unfocused, false); break;
         case SDL_WINDOWEVENT_MINIMIZED: if (live) setPause(PauseReason::Minimised, true); break;
@@ -203,8 +224,19 @@ int Desktop::play(std::optional<double> stopAfterSeconds) {
     const double dt = std::clamp(now - last, 0.0, kMaxFrameSeconds);
     last = now;
     frame(dt);
+    if (const double spare = minFrameSeconds_ - (nowSeconds() - now); spare >= 0.001)
+      SDL_Delay(Uint32(spare * 1000.0));
   }
   return 0;
+}
+
+void Desktop::paceToDisplay() {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_.sdl());
+  const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : kFixedFps;
+  minFrameSeconds_ = 1.0 / double(hz);
 }
 
 void Desktop::pumpQuietly() {
@@ -271,6 +303,7 @@ int Desktop::bench(const DesktopOptions& options) {
   }
   std::vector<double> ms;
   ms.reserve(size_t(options.benchFrames));
+  const double cpuStart = processCpuSeconds();
   // Where the time goes, summed over the run: game frame, GL calls, rasterising, swap.
   double update = 0, submit = 0, raster = 0, present = 0;
   for (int i = 0; i < options.benchFrames; ++i) {
@@ -287,6 +320,7 @@ int Desktop::bench(const DesktopOptions& options) {
     update += t1 - t0, submit += t2 - t1, raster += t3 - t2, present += t4 - t3;
     ms.push_back((t4 - t0) * 1000.0);
   }
+  const double cpuPerFrame = (processCpuSeconds() - cpuStart) * 1000.0 / double(std::max<size_t>(ms.size(), 1));
   std::sort(ms.begin(), ms.end());
   auto percentile = [&](double p) { return ms[std::min(ms.size() - 1, size_t(p * double(ms.size() - 1) + 0.5))]; };
   const double perFrame = 1000.0 / double(std::max<size_t>(ms.size(), 1));
@@ -297,30 +331,64 @@ int Desktop::bench(const DesktopOptions& options) {
               ms.size(), int(fb.x), int(fb.y), options.gles ? "GLES 3" : "GL 3.3 core", window_.multisamples(),
               rendererName ? rendererName : "?", stats.scene.meshInstances, stats.scene.drawCalls, stats.uiItems,
               percentile(0.5), percentile(0.95), ms.back());
-  std::printf("  mean per frame: game %.2f ms, GL calls %.2f ms, rasterising %.2f ms, swap %.2f ms\n",
-              update * perFrame, submit * perFrame, raster * perFrame, present * perFrame);
+  std::printf("  mean per frame: game %.2f ms, GL calls %.2f ms, rasterising %.2f ms, swap %.2f ms; "
+              "CPU of all the process's threads %.2f ms\n",
+              update * perFrame, submit * perFrame, raster * perFrame, present * perFrame, cpuPerFrame);
 
-  if (options.benchHiddenSeconds > 0) {
-    window_.setVsync(options.vsync);
-    SDL_MinimizeWindow(window_.sdl());
-    SDL_HideWindow(window_.sdl());
-    // Let the system's notice arrive, as it would for a player.
-    const double until = nowSeconds() + 2.0;
-    SDL_Event e;
-    while (!pause_.sleeping() && nowSeconds() < until)
-      if (SDL_WaitEventTimeout(&e, 50)) handle(e, true);
-    if (!pause_.sleeping()) {
-      std::printf("hidden window: the system never reported the window hidden or minimised\n");
-      return 1;
-    }
-    const uint64_t framesBefore = framesDrawn_;
-    const double cpu0 = processCpuSeconds(), wall0 = nowSeconds();
-    play(options.benchHiddenSeconds);
-    const double cpu = processCpuSeconds() - cpu0, wall = nowSeconds() - wall0;
-    std::printf("hidden window over %.1f s: %.2f%% of one core, %llu frames drawn\n", wall, 100.0 * cpu / wall,
-                static_cast<unsigned long long>(framesDrawn_ - framesBefore));
+  bool ok = true;
+  if (options.benchMinimisedSeconds > 0)
+    ok = measureAsleep("minimised", options.benchMinimisedSeconds,
+                       [](Desktop& d) { SDL_MinimizeWindow(d.window_.sdl()); },
+                       [](Desktop& d) { SDL_RestoreWindow(d.window_.sdl()); }) && ok;
+  if (options.benchCoveredSeconds > 0)
+    ok = measureAsleep("covered", options.benchCoveredSeconds, [](Desktop& d) { d.coverWindow(true); },
+                       [](Desktop& d) { d.coverWindow(false); }) && ok;
+  if (options.benchHiddenSeconds > 0)
+    ok = measureAsleep("hidden", options.benchHiddenSeconds,
+                       [](Desktop& d) {
+                         SDL_MinimizeWindow(d.window_.sdl());
+                         SDL_HideWindow(d.window_.sdl());
+                       },
+                       [](Desktop& d) { SDL_ShowWindow(d.window_.sdl()); }) && ok;
+  return ok ? 0 : 1;
+}
+
+// A plain window of the same place and size over the game's.
+void Desktop::coverWindow(bool on) {
+  if (!on) {
+    if (coverWindow_) SDL_DestroyWindow(coverWindow_);
+    coverWindow_ = nullptr;
+    return;
   }
-  return 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_.sdl(), &x, &y);
+  SDL_GetWindowSize(window_.sdl(), &w, &h);
+  coverWindow_ = SDL_CreateWindow("cover", x, y, w, h, SDL_WINDOW_BORDERLESS);
+}
+
+bool Desktop::measureAsleep(const char* what, double seconds, void (*away)(Desktop&), void (*back)(Desktop&)) {
+  window_.setVsync(true);
+  away(*this);
+  // Let the system's notice arrive, as it would for a player.
+  SDL_Event e;
+  for (const double until = nowSeconds() + 2.0; !pause_.sleeping() && nowSeconds() < until;)
+    if (SDL_WaitEventTimeout(&e, 50)) handle(e, true);
+  if (!pause_.sleeping()) {
+    std::printf("%s window: the system never reported it out of sight (%s)\n", what,
+                cover_.watching() ? "no window manager?" : "not on X11?");
+    back(*this);
+    return false;
+  }
+  const uint64_t framesBefore = framesDrawn_;
+  const double cpu0 = processCpuSeconds(), wall0 = nowSeconds();
+  play(seconds);
+  const double cpu = processCpuSeconds() - cpu0, wall = nowSeconds() - wall0;
+  std::printf("%s window over %.1f s: %.3f%% of one core, %llu frames drawn\n", what, wall, 100.0 * cpu / wall,
+              static_cast<unsigned long long>(framesDrawn_ - framesBefore));
+  back(*this);
+  for (const double until = nowSeconds() + 2.0; pause_.sleeping() && nowSeconds() < until;)
+    if (SDL_WaitEventTimeout(&e, 50)) handle(e, true);
+  return true;
 }
 
 }  // namespace
@@ -390,8 +458,10 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
           code = desktop.screenshot(options);
         else if (options.benchFrames > 0)
           code = desktop.bench(options);
-        else
+        else {
+          if (options.vsync) desktop.paceToDisplay();
           code = desktop.play();
+        }
       }
       // The last word on the save: a run that ends short of it does not end well.
       if (auto saved = (*session)->saveNow(); !saved) {

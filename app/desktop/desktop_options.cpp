@@ -36,6 +36,12 @@ void addDesktopOptions(CLI::App& cli, DesktopOptions& o) {
   cli.add_option("--bench-hidden", o.benchHiddenSeconds,
                  "After --bench-frames, print the CPU use of the hidden window over this many seconds")
       ->check(CLI::Range(0.0, 600.0));
+  cli.add_option("--bench-minimised", o.benchMinimisedSeconds,
+                 "After --bench-frames, print the CPU use of the minimised window over this many seconds")
+      ->check(CLI::Range(0.0, 600.0));
+  cli.add_option("--bench-covered", o.benchCoveredSeconds,
+                 "After --bench-frames, print the CPU use of the window under another over this many seconds")
+      ->check(CLI::Range(0.0, 600.0));
 }
 
 bool displayNamed() {

@@ -22,6 +22,8 @@ struct DesktopOptions {
   int benchFrames = 0;               // print frame-time figures over this many frames, quit
   int benchWarmup = 120;             // frames run first (2 s: past the loading screen)
   double benchHiddenSeconds = 0;     // and the CPU use of the hidden window over this long
+  double benchMinimisedSeconds = 0;  // ... of the minimised window (a window manager minimises it)
+  double benchCoveredSeconds = 0;    // ... of the window under another one
   bool adVideos = true;              // the simulated ad network serves rewarded videos
   double adReadySeconds = 5;         // from the start and after each video
   double adVideoSeconds = 15;

@@ -12,7 +12,8 @@ std::optional<bool> PauseTracker::set(PauseReason reason, bool on) {
 
 bool PauseTracker::sleeping() const {
   return (reasons_ & (uint8_t(PauseReason::Minimised) | uint8_t(PauseReason::Hidden) |
-                      uint8_t(PauseReason::Background))) != 0;
+                      uint8_t(PauseReason::Background) | uint8_t(PauseReason::Covered) |
+                      uint8_t(PauseReason::ZeroSize))) != 0;
 }
 
 }  // namespace app

@@ -9,8 +9,10 @@ namespace app {
 enum class PauseReason : uint8_t {
   Unfocused = 1,   // another window has the keyboard
   Minimised = 2,
-  Hidden = 4,      // unmapped, or covered as the system reports it
+  Hidden = 4,      // unmapped
   Background = 8,  // the system sent the app to the background (phones)
+  Covered = 16,    // other windows cover all of it, as the window system reports it
+  ZeroSize = 32,   // no pixel to draw into
 };
 
 class PauseTracker {
@@ -20,7 +22,7 @@ class PauseTracker {
   std::optional<bool> set(PauseReason reason, bool on);
 
   bool paused() const { return reasons_ != 0; }
-  // Nothing to draw: minimised, hidden or in the background.
+  // Nothing to draw: minimised, hidden, covered, without area or in the background.
   bool sleeping() const;
 
  private:

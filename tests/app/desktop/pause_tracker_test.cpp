@@ -25,6 +25,12 @@ TEST(PauseTracker, ReportsOnlyTheEdgesOfOverlappingReasons) {
       {PauseReason::Hidden, true, std::nullopt, true},
       {PauseReason::Background, false, std::nullopt, true},
       {PauseReason::Hidden, false, false, false},
+      {PauseReason::Covered, true, true, true},
+      {PauseReason::Unfocused, true, std::nullopt, true},
+      {PauseReason::Covered, false, std::nullopt, false},  // uncovered but not focused: drawn, paused
+      {PauseReason::ZeroSize, true, std::nullopt, true},
+      {PauseReason::Unfocused, false, std::nullopt, true},
+      {PauseReason::ZeroSize, false, false, false},
   };
   PauseTracker t;
   EXPECT_FALSE(t.paused());
