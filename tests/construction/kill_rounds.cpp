@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -193,10 +194,15 @@ Report runKillRounds(const Options& o, std::ostream& log) {
   fill << "quit\n";
   for (const auto& p : {save, calibration}) (void)runToEnd(o, p, fill.str());
 
-  // How long a whole round takes here, so that the kills fall all over it.
-  const auto began = Clock::now();
-  (void)runToEnd(o, calibration, kPayingRound);
-  const auto roundTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+  // How long a whole round takes here, so that the kills fall all over it. The quickest of a
+  // few rounds: a first run pays for cold caches and a loaded machine slows some, and a
+  // round quicker than the figure would end before its kill.
+  auto roundTime = std::chrono::microseconds::max();
+  for (int i = 0; i < 3; ++i) {
+    const auto began = Clock::now();
+    (void)runToEnd(o, calibration, kPayingRound);
+    roundTime = std::min(roundTime, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began));
+  }
   log << "a whole paying round takes " << roundTime.count() / 1000.0 << " ms here\n";
 
   std::map<std::string, Finished> finished;  // by target path
