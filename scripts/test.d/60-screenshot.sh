@@ -67,9 +67,10 @@ verify consent-gles "${consent[@]}" --like "$out/consent-gl.png" --tolerance 8 -
 verify play-gl "${play[@]}"
 verify play-gles "${play[@]}" --like "$out/play-gl.png" --tolerance 8 --max-differ 0.01
 verify play-gl-again --like "$out/play-gl.png" --tolerance 0 --max-differ 0
-# At the world's corner the grass beside the long fences is as light as anywhere: their
-# shadows follow their footprint and throw no stain.
-verify corner-gl 'grassByFence@0.48,0.1,0.9,0.5=#90EC70~16>=0.95' 'fence@0.41,0.1,0.45,0.5=#a0703c~48>=0.3'
+# At the start island's corner the grass by the shore is as light as anywhere (no shadow
+# stains it), the beach runs along it and the sea lies beyond.
+verify corner-gl 'grassByShore@0.48,0.1,0.9,0.5=#90EC70~16>=0.95' 'beach@0.41,0.1,0.45,0.5=#fff3b4~30>=0.3' \
+  'sea@0,0.1,0.35,0.5=#3f8fd2~40>=0.9'
 
 # The sanitizer build draws the same frames without a memory error (GL drivers keep
 # allocations for the process's life, so leaks are not counted here).
