@@ -104,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the limit would show in memory if its copies were not counted first; the limit itself
   // is part of what is fuzzed.
   options.maxObjects = 20000;
+  options.maxValues = 200000;
   SceneLoadResult result = loadSceneText(scene, text, "fuzz.json", options);
   if (!result) {
     if (scene.objectCount() != 0) __builtin_trap();  // a bad file must leave nothing behind
