@@ -8,6 +8,7 @@
 #include "core/amount_text.h"
 #include "core/game_controller.h"
 #include "player/player_controller.h"
+#include "sound/sound_names.h"
 
 namespace game {
 
@@ -79,6 +80,7 @@ void openOffer(GameController& gc, OfferKind kind) {
   setActive(gc.*c.card, true);
   setActive(gc.*c.otherCard, false);
   if (gc.ADS_SC) gc.ADS_SC->reward_ad_placement = std::string(c.placement);
+  gc.playSound(sound::kOffer);
 }
 
 void closeOffer(GameController& gc) {

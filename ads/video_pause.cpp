@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "core/game_controller.h"
 #include "player/player_trigger.h"
+#include "platform/services/audio.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ constexpr int32_t kPickaxeOffset = 3;
 
 void pauseForVideo(GameController& gc) {
   if (gc.UI_Blocker) gc.UI_Blocker->setActive(true);
+  gc.scene().services().audio->setHeld(eng::AudioHold::Video, true);
   gc.stopRoutines(kRewardTimer);
   gc.CarutiniStop = false;
 }
@@ -20,6 +22,7 @@ void pauseForVideo(GameController& gc) {
 void resumeAfterVideo(GameController& gc) {
   if (gc.CarutiniStop) return;  // resumed already
   if (gc.UI_Blocker) gc.UI_Blocker->setActive(false);
+  gc.scene().services().audio->setHeld(eng::AudioHold::Video, false);
   gc.stopRoutines(kRewardTimer);  // never two timers counting at once
   gc.startRoutine(kRewardTimer, gc.RewordTimerIE());
   gc.CarutiniStop = true;

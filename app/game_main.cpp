@@ -23,8 +23,11 @@ int gameMain(int argc, char** argv, const WindowRun& runWindow) {
   if (auto exitNow = parseCommandLine(cli, argc, argv, std::cout, std::cerr)) return *exitNow;
 
   const bool windowAsked = !desktop.screenshot.empty() || desktop.benchFrames > 0;
-  // Checking a scene, or reading or writing a save, needs no window.
-  if (!runner.checkScene.empty() || !common.exportSave.empty() || !common.importSave.empty()) headlessRun = true;
+  // Checking a scene, reading or writing a save, or recording what a run sounds like needs
+  // no window.
+  if (!runner.checkScene.empty() || !common.exportSave.empty() || !common.importSave.empty() ||
+      !runner.recordAudio.empty())
+    headlessRun = true;
   if (!headlessRun) {
     if (displayNamed()) {
       CommonOptions resolved = common;

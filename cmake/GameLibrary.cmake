@@ -1,6 +1,6 @@
 # Library `game`: every .cpp of the game's subsystem folders. It links the engine
 # modules that exist; game code includes platform/ headers only.
-set(game_dirs core player world construction exchange economy ads)
+set(game_dirs core player world construction exchange economy ads sound)
 set(game_sources "")
 foreach(dir ${game_dirs})
   file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)

@@ -13,6 +13,7 @@
 #include "core/save_keys.h"
 #include "platform/services/log.h"
 #include "platform/store/settings_store.h"
+#include "sound/sound_names.h"
 
 namespace game {
 
@@ -168,6 +169,7 @@ void BuilderSC::BuildingFinish() {
   if (GC) {
     if (GC->MoneyAnimator) GC->MoneyAnimator->setSpeed(1);
     GC->HightVibr();
+    GC->playSound(sound::kBuilding);
   }
   stopRoutines("BuildIE_D");
   stopRoutines("BuildIE_O");

@@ -5,6 +5,7 @@
 #include "construction/pay_target.h"
 #include "construction/visual_build_sc.h"
 #include "core/game_controller.h"
+#include "sound/sound_names.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ void chargePaymentStep(GameController& gc, PayTarget* target, Currency c) {
   else
     target->credit(side, amount);  // nothing to fly: it lands at once
   gc.LowVibr();
+  gc.playSound(sound::kPayment);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "core/save_keys.h"
 #include "platform/scene/mesh_renderer.h"
 #include "platform/store/settings_store.h"
+#include "sound/sound_names.h"
 
 namespace game {
 
@@ -149,6 +150,7 @@ void PlitkaController::PlitkaOpenFinish() {
     if (GC->BitCoinAnimator) GC->BitCoinAnimator->setSpeed(1);
     GC->PlitkaOpen();
     GC->HightVibr();
+    GC->playSound(sound::kTile);
   }
   stopRoutines("BuildIE_B");
   stopRoutines("BuildIE_E");

@@ -26,6 +26,7 @@ void GameController::startSettings() {
     store().setInt(keys::JoyStickHiddenBySequence, 0);
   }
   JoyStick = readSwitch(keys::JoyStick);
+  applySoundSwitch();
   if (Sound == 0) SoundOff();
   if (Vibration == 0) VibrationOff();
   if (JoyStick == 0) JoyStickOff();
@@ -39,8 +40,14 @@ void GameController::setSwitch(const eng::ObjectRef& offButton, int32_t& value, 
   store().setInt(key, value);
 }
 
-void GameController::SoundOff() { setSwitch(Sound_Off_Button, Sound, keys::Sound, false); }
-void GameController::SoundOn() { setSwitch(Sound_Off_Button, Sound, keys::Sound, true); }
+void GameController::SoundOff() {
+  setSwitch(Sound_Off_Button, Sound, keys::Sound, false);
+  applySoundSwitch();
+}
+void GameController::SoundOn() {
+  setSwitch(Sound_Off_Button, Sound, keys::Sound, true);
+  applySoundSwitch();
+}
 void GameController::VibrationOff() { setSwitch(Vibration_Off_Button, Vibration, keys::Vibration, false); }
 void GameController::VibrationOn() { setSwitch(Vibration_Off_Button, Vibration, keys::Vibration, true); }
 

@@ -9,6 +9,7 @@
 #include "economy/upgrade_menu.h"
 #include "platform/store/settings_store.h"
 #include "player/player_controller.h"
+#include "sound/sound_names.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void GameController::start() {
   startConstruction();
   // The rows apply their values to the tools, the magnet and the producers.
   upgrade::startRows(*this);
+  startSound();
   startSettings();
 
   // Consent gate: only an explicit 1 lets the game load on its own.
@@ -52,6 +54,7 @@ eng::Routine GameController::LoadingIE() {
   else
     SmenaTool();
   Loading = true;
+  startMusic();
   setLoadingScreenFlag(false);
   if (LoadingMenu) LoadingMenu->object().setActive(false);
   stopRoutines("LoadingIE");
@@ -65,6 +68,7 @@ eng::Routine GameController::LoadingAnimIE() {
 }
 
 void GameController::AgreementOn() {
+  playTouchSound(sound::kConsent);
   if (!Loading) {
     setLoadingScreenFlag(true);
     store().setInt(keys::ConsentAccept, 1);

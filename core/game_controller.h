@@ -9,6 +9,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "sound/piece_streak.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ class Upgrade_Box_Class;
 //   core/controller_wallets.cpp    the four wallets (one table row a currency)
 //   core/controller_settings.cpp   switches, panels and menus, privacy policy
 //   core/controller_haptics.cpp    haptic pulses and the paying pulse
+//   core/controller_sound.cpp      the sounds, the music and the Sound switch's audio
 //   core/controller_tools.cpp      the tool in hand
 //   core/controller_sequences.cpp  the guided camera sequences
 //   construction/controller_effects.cpp  what finished buildings bring (construction_effects.cpp)
@@ -131,6 +133,15 @@ class GameController : public eng::Behaviour {
   void StartVibrIE(int32_t Cost, int32_t money_type);
   void StopVibrIE();
   eng::Routine VibrIE();
+
+  // --- sounds (core/controller_sound.cpp; the sounds themselves in sound/) ---
+  // A named effect, in play only (after Loading), as the haptic pulses.
+  void playSound(std::string_view name);
+  // A piece reaching the magnet: money ticks, diamonds ring; close arrivals climb in pitch.
+  void playPieceSound(Currency c);
+  // An answer to the player's own touch: heard even on the consent screen.
+  void playTouchSound(std::string_view name);
+  sound::PieceStreak pieceStreak;
 
   // --- tool state ---
   bool Kirka = false;                   // tool in hand: false the axe, true the pickaxe
@@ -272,6 +283,10 @@ class GameController : public eng::Behaviour {
   eng::Routine BumpIE(Currency c);
   void setLoadingScreenFlag(bool on);
   void startSettings();
+  void startSound();
+  void startMusic();
+  // The audio follows the Sound switch: heard exactly while it is 1.
+  void applySoundSwitch();
   // One switch of the settings: its switch-off control is shown exactly while it is on.
   void setSwitch(const eng::ObjectRef& offButton, int32_t& value, std::string_view key, bool on);
   eng::SettingsStore& store();

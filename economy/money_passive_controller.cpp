@@ -12,6 +12,7 @@
 #include "platform/store/settings_store.h"
 #include "player/magnite_mover.h"
 #include "player/player_magnite.h"
+#include "sound/sound_names.h"
 
 namespace game {
 
@@ -128,6 +129,7 @@ void MoneyPassiveController::onTriggerEnter(eng::Collider& other) {
   Value = 0;
   CountToString();
   GC->LowVibr();
+  GC->playSound(sound::kPayout);
 }
 
 void MoneyPassiveController::flyPile(int32_t items) {

@@ -7,6 +7,7 @@
 #include "core/game_controller.h"
 #include "exchange/exchange_series.h"
 #include "platform/scene/scene.h"
+#include "sound/sound_names.h"
 
 namespace game::exchange {
 
@@ -71,6 +72,7 @@ eng::Routine ticks(GameController& gc, const ExchangeKind& kind) {
     const int64_t take = have >= kLargeTick * k ? kLargeTick * k : kSmallTick * k;
     gc.walletPlus(kind.source, int32_t(-take));
     gc.walletPlus(kind.target, int32_t(take / 2));
+    gc.playSound(sound::kExchange);
     co_await eng::WaitSeconds(delay);
     delay = nextTickDelay(delay);
     gc.ExchangeTickDelay = delay;

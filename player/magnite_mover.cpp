@@ -1,5 +1,6 @@
 #include "player/magnite_mover.h"
 
+#include "core/game_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "player/player_magnite.h"
@@ -50,6 +51,7 @@ void MagniteMover::credit() {
   if (!PM) return;
   const PieceKind* kind = pieceKindOfCaughtTag(object().tag());
   if (!kind) return;
+  if (PM->GC) PM->GC->playPieceSound(kind->currency);
   if (kind->currency == Currency::Money)
     PM->MoneyPlus(kind->value);
   else

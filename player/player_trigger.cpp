@@ -3,6 +3,7 @@
 #include "core/game_controller.h"
 #include "platform/scene/scene.h"
 #include "world/tree_sc.h"
+#include "sound/sound_names.h"
 
 namespace game {
 
@@ -66,9 +67,11 @@ void PlayerTrigger::RubkaVoid() {
     TreeSC& node = *slot;
     node.RubkaVoid(Axe_Lvl, float(DamageKoef_Axe), Pick_Lvl, float(DamageKoef_Kirka));
     if (GC) GC->LowVibr();
+    if (GC) GC->playSound(sound::kChop);
     if (RewardSpawnBool) {
       node.RewordSpawn(kRewardBox);
       if (GC) {
+        GC->playSound(sound::kRewardBox);
         GC->Kirka = Kirka;
         GC->RewardTypeVoid(kRewardBox);
       }

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libx11-dev libgl-dev libgles-dev libimgui-dev libstb-dev fonts-dejavu-core
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth sox
 )
 # Optional groups, asked for by name: `scripts/deps.sh chart` adds the plotting tool of
 # scripts/balance-chart, which neither ./play nor ./test needs.

@@ -19,7 +19,7 @@ void addDesktopOptions(CLI::App& cli, DesktopOptions& o) {
   cli.add_flag("!--no-vsync", o.vsync, "Draw as fast as possible");
   cli.add_option("--screenshot", o.screenshot, "Render some frames, write this PNG and quit")
       ->check(nonEmptyFileName());
-  cli.add_option("--frames", o.frames, "Frames to render before the screenshot")->check(CLI::Range(1, 100000));
+  cli.add_option("--frames", o.frames, "Frames to render before the screenshot, or to record after the script (--record-audio)")->check(CLI::Range(1, 100000));
   cli.add_option("--script", o.script, "Protocol commands played before the frames (screenshot or play)")
       ->check(CLI::ExistingFile);
   cli.add_option("--store", o.storeValues,

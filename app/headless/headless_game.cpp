@@ -24,7 +24,9 @@ OpenGameResult HeadlessGame::open(const HeadlessOptions& options, std::ostream& 
   app::SessionOptions session;
   session.scenePath = app::resolveGameFile(options.scene);
   // The bot plays a fresh game in memory unless it is given a save to go on from.
-  session.saveMode = options.bot && options.save.empty() ? app::SaveMode::Memory : app::SaveMode::File;
+  // So does a recording of what the game sounds like.
+  const bool inMemory = (options.bot || !options.recordAudio.empty()) && options.save.empty();
+  session.saveMode = inMemory ? app::SaveMode::Memory : app::SaveMode::File;
   session.savePath = options.save;
   session.log = &g.log_;
   // Standard output carries only the protocol; what the game logs goes to `logOut`, as
@@ -37,6 +39,9 @@ OpenGameResult HeadlessGame::open(const HeadlessOptions& options, std::ostream& 
         },
         session.standardErrorLevel);
   session.haptics = &g.events_.haptics();
+  session.audio = &g.events_.audio();
+  // The game makes its sounds at start-up only for a service that mixes them.
+  if (!options.recordAudio.empty()) g.tape_ = std::make_unique<AudioTape>(g.events_.audio());
   session.os = &g.os_;
   session.seed = options.seed;
   session.extraTypes = extraTypes;
@@ -58,11 +63,19 @@ HeadlessGame::~HeadlessGame() {
   // Lines logged while the scene is torn down keep the last game time.
   events_.setClock(nullptr);
   session_.reset();  // commits the store
+  tape_.reset();     // the scene no longer plays into it
 }
 
 protocol::FramePacer HeadlessGame::pacer() {
-  if (!options_.realtime) return {};
-  return [this](const std::function<void()>& runFrame) { paceFrame(runFrame); };
+  if (!options_.realtime && !tape_) return {};
+  return [this](const std::function<void()>& runFrame) {
+    const eng::Ticks before = session_->scene().clock().frameTime();
+    if (options_.realtime)
+      paceFrame(runFrame);
+    else
+      runFrame();
+    if (tape_) tape_->advance(eng::ticksToSeconds(session_->scene().clock().frameTime() - before));
+  };
 }
 
 void HeadlessGame::paceFrame(const std::function<void()>& runFrame) {

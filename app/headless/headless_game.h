@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/headless/audio_tape.h"
 #include "app/headless/headless_options.h"
 #include "app/protocol/event_recorder.h"
 #include "app/protocol/protocol.h"
@@ -43,8 +44,11 @@ class HeadlessGame {
   app::GameSession& session() { return *session_; }
   protocol::EventRecorder& events() { return events_; }
   eng::Log& log() { return log_; }
-  // The protocol's frames: paced to the wall clock when running in real time, else none.
+  // The protocol's frames: paced to the wall clock when running in real time, and heard
+  // by the audio tape when recording; none when neither.
   protocol::FramePacer pacer();
+  // The recording of a --record-audio run, else null.
+  AudioTape* tape() { return tape_.get(); }
 
  private:
   explicit HeadlessGame(const HeadlessOptions& options);
@@ -54,6 +58,7 @@ class HeadlessGame {
   eng::Log log_;
   protocol::EventRecorder events_{log_};
   eng::FakeOs os_;  // a privacy-policy press never opens a browser
+  std::unique_ptr<AudioTape> tape_;  // attached before the scene starts, gone after it
   std::unique_ptr<app::GameSession> session_;
 
   // Real-time pacing: the wall time and game time it counts from (see paceFrame).

@@ -31,14 +31,19 @@ struct HeadlessOptions {
   // Instead of playing: the save written out as JSON, or replaced by a JSON file's keys.
   std::string exportSave;
   std::string importSave;
+  // When set: what the run sounds like goes to this WAV file (mono, 22 050 Hz), the
+  // script first, then `frames` more frames; on a save in memory unless one is given.
+  std::string recordAudio;
+  int frames = 60;
 
   // --scene, --save, --quiet, --export-save and --import-save as the executable's command line read them.
   void takeCommon(const app::CommonOptions& common);
 };
 
-// Adds the runner's own options (--seed, --script, --check-scene, --realtime, --version)
-// to a command line whose --scene and --save someone else reads (the game executable).
-// A --script already on it (the desktop's screenshot runs play scripts too) is shared.
+// Adds the runner's own options (--seed, --script, --check-scene, --realtime, --record-audio,
+// --version) to a command line whose --scene and --save someone else reads (the game
+// executable). A --script or --frames already on it (the desktop's screenshot runs play
+// scripts too) is shared.
 void addRunnerOptions(CLI::App& cli, HeadlessOptions& options);
 
 struct [[nodiscard]] ParsedOptions {

@@ -1,5 +1,6 @@
 #include "app/headless/run_headless.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -45,6 +46,16 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
   if (driver.endedUnsaved()) {
     err << "the save could not be written: it holds less than the game answered\n";
     return app::kExitCannotOpen;
+  }
+  if (AudioTape* tape = game.tape()) {
+    driver.runFrames(uint64_t(std::max(options.frames, 0)));
+    if (auto written = tape->write(options.recordAudio); !written) {
+      err << "record-audio: " << written.error() << "\n";
+      return app::kExitCannotOpen;
+    }
+    if (!options.quiet)
+      err << "record-audio: " << options.recordAudio << ", " << tape->seconds() << " s at " << AudioTape::kSampleRate
+          << " Hz\n";
   }
   return 0;
 }

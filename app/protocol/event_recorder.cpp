@@ -7,6 +7,7 @@ namespace protocol {
 
 EventRecorder::EventRecorder(eng::Log& log) : state_(std::make_shared<State>()) {
   state_->haptics.setClock([s = state_.get()] { return s->now(); });
+  state_->audio.setClock([s = state_.get()] { return s->now(); });
   log.addSink(
       [s = state_](const eng::LogEntry& e) {
         if (s->alive) s->onLog(e);
@@ -34,13 +35,24 @@ void EventRecorder::State::push(Event e) {
   }
 }
 
-void EventRecorder::State::drainHaptics() {
-  for (const auto& p : haptics.take()) push({p.time, "haptic", {{"type", eng::hapticKindName(p.kind)}}});
+void EventRecorder::State::drainDevices() {
+  const auto pulses = haptics.take();
+  const auto sounds = audio.take();
+  size_t i = 0, j = 0;
+  while (i < pulses.size() || j < sounds.size()) {
+    if (j == sounds.size() || (i < pulses.size() && pulses[i].time <= sounds[j].time)) {
+      push({pulses[i].time, "haptic", {{"type", eng::hapticKindName(pulses[i].kind)}}});
+      ++i;
+    } else {
+      const auto& heard = sounds[j++];
+      push({heard.time, heard.cue.music ? "music" : "sound", {{"name", heard.cue.name}}});
+    }
+  }
 }
 
 void EventRecorder::State::onLog(const eng::LogEntry& e) {
-  // Pulses asked before this line come before it.
-  drainHaptics();
+  // Pulses and sounds asked before this line come before it.
+  drainDevices();
   const double t = now();
   const std::string_view text = e.message;
   if (text.starts_with(kAnalyticsLinePrefix)) {
@@ -64,7 +76,7 @@ void EventRecorder::State::onLog(const eng::LogEntry& e) {
 
 std::string EventRecorder::takeJson() {
   State& s = *state_;
-  s.drainHaptics();
+  s.drainDevices();
   JsonWriter w;
   w.beginObject().key("events").beginArray();
   for (const Event& e : s.events) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/audio.h"
 #include "platform/services/haptics.h"
 #include "platform/services/event_lines.h"
 #include "platform/services/log.h"
@@ -29,8 +30,9 @@ using game::kPopupLinePrefix;
 using game::kSequenceLinePrefix;
 
 // What the game did that a driver may want to see, in the order it happened, stamped with
-// game seconds: haptic pulses (through a RecordingHaptics on the game clock) and log lines
-// at info level and above. Handed out and cleared by takeJson().
+// game seconds: haptic pulses (through a RecordingHaptics on the game clock), sounds heard
+// (through a RecordingAudio: "sound" for an effect, "music" for a track that starts to be
+// heard) and log lines at info level and above. Handed out and cleared by takeJson().
 class EventRecorder {
  public:
   // Kept between two takes; past it the oldest are dropped and counted, so a long run
@@ -47,6 +49,7 @@ class EventRecorder {
   void setClock(const eng::GameClock* clock);
 
   eng::Haptics& haptics() { return state_->haptics; }
+  eng::RecordingAudio& audio() { return state_->audio; }
 
   // {"events": [...]} with every event since the last take, and "dropped": n when some
   // had to go.
@@ -63,12 +66,14 @@ class EventRecorder {
     const eng::GameClock* clock = nullptr;
     double lastTime = 0;
     eng::RecordingHaptics haptics;
+    eng::RecordingAudio audio;
     std::deque<Event> events;
     size_t dropped = 0;
     bool alive = true;
 
     double now();
-    void drainHaptics();
+    // Pulses and sounds asked so far, in the order of their times (pulses first at a tie).
+    void drainDevices();
     void push(Event e);
     void onLog(const eng::LogEntry& entry);
   };

@@ -128,6 +128,7 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
   services.log = s->log_;
   services.store = s->store_.get();
   services.haptics = options.haptics ? options.haptics : &s->quietHaptics_;
+  services.audio = options.audio ? options.audio : &s->quietAudio_;
   services.os = options.os ? options.os : s->ownOs_.get();
   services.ads = s->ads_.get();
   services.adApplicationKey = adKey;
@@ -169,6 +170,7 @@ SaveResult GameSession::saveNow() {
 }
 
 SaveResult GameSession::applicationPause(bool paused) {
+  scene_->services().audio->setHeld(eng::AudioHold::Application, paused);
   scene_->broadcastApplicationPause(paused);
   return saveNow();
 }

@@ -12,6 +12,7 @@
 #include "platform/base/result.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/type_registry.h"
+#include "platform/services/audio.h"
 #include "platform/services/haptics.h"
 #include "platform/services/log.h"
 #include "platform/services/os_services.h"
@@ -32,6 +33,7 @@ struct SessionOptions {
   SaveMode saveMode = SaveMode::File;
   std::filesystem::path savePath;   // overrides the data folder when set
   eng::Haptics* haptics = nullptr;  // the shell's; a quiet one when null
+  eng::Audio* audio = nullptr;      // the shell's; a silent one when null
   eng::OsServices* os = nullptr;    // the shell's; the desktop's when null
   // The shell's log, when it listens from the very start (the headless runner's events);
   // the session's own when null. Either way the session adds the standard-error sink.
@@ -99,7 +101,8 @@ class GameSession {
   // Commits the store at once; the error is why the save did not reach the disk (the
   // changes stay in memory, written by the next commit that works).
   SaveResult saveNow();
-  // Application pause or resume: tell the scene, then commit the store at once.
+  // Application pause or resume: hold or release the audio, tell the scene, then commit
+  // the store at once.
   SaveResult applicationPause(bool paused);
 
  private:
@@ -110,6 +113,7 @@ class GameSession {
   eng::TypeRegistry types_;
   std::unique_ptr<eng::SettingsStore> store_;
   eng::NullHaptics quietHaptics_;
+  eng::NullAudio quietAudio_;
   std::unique_ptr<eng::OsServices> ownOs_;
   std::unique_ptr<eng::SimulatedAdNetwork> ads_;  // outlives the scene that listens to it
   std::unique_ptr<eng::Scene> scene_;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/base/assert.h"
+#include "platform/services/audio.h"
 #include "platform/services/haptics.h"
 #include "platform/services/log.h"
 #include "platform/services/os_services.h"
@@ -18,6 +19,7 @@ struct FallbackServices {
   Log log;
   MemoryStore store;
   NullHaptics haptics;
+  NullAudio audio;
   FakeOs os;
 };
 }  // namespace
@@ -26,11 +28,12 @@ struct SceneFallbacks : FallbackServices {};
 
 Scene::Scene(const TypeRegistry& types, Services services, uint64_t seed)
     : types_(types), services_(services), routines_(clock_), random_(seed) {
-  if (!services_.log || !services_.store || !services_.haptics || !services_.os) {
+  if (!services_.log || !services_.store || !services_.haptics || !services_.audio || !services_.os) {
     fallbacks_ = std::make_unique<SceneFallbacks>();
     if (!services_.log) services_.log = &fallbacks_->log;
     if (!services_.store) services_.store = &fallbacks_->store;
     if (!services_.haptics) services_.haptics = &fallbacks_->haptics;
+    if (!services_.audio) services_.audio = &fallbacks_->audio;
     if (!services_.os) services_.os = &fallbacks_->os;
   }
 }

@@ -6,6 +6,7 @@ namespace eng {
 class Log;
 class SettingsStore;
 class Haptics;
+class Audio;
 class OsServices;
 class AdNetwork;
 
@@ -15,6 +16,7 @@ struct Services {
   Log* log = nullptr;
   SettingsStore* store = nullptr;
   Haptics* haptics = nullptr;
+  Audio* audio = nullptr;
   OsServices* os = nullptr;
   AdNetwork* ads = nullptr;        // none: no adverts at all
   std::string adApplicationKey{};  // the build's key for the ad network; never shown whole

@@ -4,6 +4,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/services/audio.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_elements.h"
@@ -122,7 +123,11 @@ void UiSystem::up(int id, Vec2 window, bool allowClick) {
   GameObject* over = hitTest(window);
   if (!over || owningButton(*over) != button) return;
   lastClicked_ = ComponentRef(button);
+  Audio& audio = *scene_.services().audio;
+  const uint64_t before = audio.requests();
   button->click();
+  // One touch, one sound: a button whose method plays its own sound keeps it alone.
+  if (!clickSound_.empty() && audio.requests() == before) audio.play(clickSound_);
 }
 
 bool UiSystem::press(GameObject& element) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -32,6 +33,8 @@ class UiButton;
 //    or label may be its child). After the up, the button clicks when it is enabled and
 //    interactable and the topmost element under the release point still belongs to it.
 // Event positions are in reference pixels of the element's canvas (bottom left, y up).
+// A click that makes no sound of its own (its method played none) plays the click sound,
+// when one is set.
 class UiSystem : public SceneSystem {
  public:
   explicit UiSystem(Scene& scene) : scene_(scene) {}
@@ -57,6 +60,10 @@ class UiSystem : public SceneSystem {
   // the one it sits in) clicked: false when the element is not shown, covered by
   // another element, not interactable or in no button.
   bool press(GameObject& element);
+
+  // The named sound of a plain button click; empty: none.
+  void setClickSound(std::string name) { clickSound_ = std::move(name); }
+  const std::string& clickSound() const { return clickSound_; }
 
  private:
   enum class Kind { Down, Move, Up };
@@ -85,6 +92,7 @@ class UiSystem : public SceneSystem {
   std::vector<PointerInput> queue_;
   std::vector<Press> presses_;
   ComponentRef lastClicked_;
+  std::string clickSound_;
 };
 
 }  // namespace eng

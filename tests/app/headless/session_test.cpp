@@ -213,7 +213,9 @@ events
   for (const json& e : a[10]["events"])
     if (e["kind"] != "log" || e["level"] != "info") kinds.push_back(e);
   const json expected = json::parse(R"([
+    {"t":0.0,"kind":"sound","name":"consent"},
     {"t":1.0,"kind":"haptic","type":"Selection"},
+    {"t":1.0,"kind":"music","name":"music"},
     {"t":1.016666667,"kind":"haptic","type":"Selection"},
     {"t":1.016666667,"kind":"message","text":"the shop is open"},
     {"t":1.016666667,"kind":"analytics","event":"site_opened 3"},
@@ -221,7 +223,7 @@ events
     {"t":1.016666667,"kind":"haptic","type":"Success"}])");
   EXPECT_EQ(json(kinds), expected);
   bool rolled = false;
-  for (const json& e : a[10]["events"]) rolled = rolled || e["message"].get<std::string>().starts_with("rolled ");
+  for (const json& e : a[10]["events"]) rolled = rolled || e.value("message", "").starts_with("rolled ");
   EXPECT_TRUE(rolled) << "info lines are events too";
   EXPECT_EQ(a[11], json::parse(R"({"events":[]})"));
 }
