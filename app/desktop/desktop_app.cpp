@@ -15,6 +15,7 @@
 #include "app/desktop/gl_window.h"
 #include "app/desktop/pause_tracker.h"
 #include "app/desktop/pointer_input.h"
+#include "app/desktop/sdl_audio.h"
 #include "app/desktop/sdl_haptics.h"
 #include "app/desktop/settings_key.h"
 #include "app/protocol/script_player.h"
@@ -411,6 +412,10 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
   }
   // A missing controller subsystem only means no rumble.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  const bool scripted = !options.screenshot.empty() || options.benchFrames > 0;
+  // Nor does missing audio mean more than silence. Pictures and benchmarks play none.
+  if (!scripted && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 && !common.quiet)
+    std::fprintf(stderr, "game: no audio (%s); playing silent\n", SDL_GetError());
   int code = 0;
   {
     WindowOptions w;
@@ -426,7 +431,12 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
       return 1;
     }
     SdlHaptics haptics;
-    const bool scripted = !options.screenshot.empty() || options.benchFrames > 0;
+    std::optional<SdlAudio> audio;
+    if (!scripted && SDL_WasInit(SDL_INIT_AUDIO)) {
+      audio.emplace();
+      if (!audio->hasDevice() && !common.quiet)
+        std::fprintf(stderr, "game: no audio device (%s); playing silent\n", audio->noDeviceReason().c_str());
+    }
     SessionOptions s;
     s.scenePath = common.scene;
     // Screenshots and benchmarks never touch the player's save unless one is named.
@@ -434,6 +444,7 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
     s.savePath = common.save;
     s.logToStandardError = !common.quiet;
     s.haptics = &haptics;
+    if (audio) s.audio = &*audio;
     s.storeValues = storeValues;
     s.windowSize = (*window)->framebufferSize();
     // The player can take the offers: the simulated network serves although it is never
