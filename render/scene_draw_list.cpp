@@ -70,7 +70,35 @@ std::optional<ShadowBlob> blobFor(PrimitiveKind kind, const Mat4& m, const Shado
   return blob;
 }
 
+// The farthest corner of a mesh's bounds from its centre, in world units.
+float boundingRadius(PrimitiveKind kind, const Mat4& m) {
+  const Vec3 half = localHalfExtents(kind);
+  const Vec3 a = Vec3(m[0]) * half.x, b = Vec3(m[1]) * half.y, c = Vec3(m[2]) * half.z;
+  return std::sqrt(std::max({glm::dot(a + b + c, a + b + c), glm::dot(a + b - c, a + b - c),
+                             glm::dot(a - b + c, a - b + c), glm::dot(-a + b + c, -a + b + c)}));
+}
+
 }  // namespace
+
+ViewFrustum ViewFrustum::of(const Mat4& vp) {
+  const Vec4 row0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]);
+  const Vec4 row1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
+  const Vec4 row2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]);
+  const Vec4 row3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+  ViewFrustum f;
+  f.planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+  for (Vec4& p : f.planes) {
+    const float length = glm::length(Vec3(p));
+    if (length > 1e-12f) p /= length;
+  }
+  return f;
+}
+
+bool ViewFrustum::mayShow(Vec3 centre, float radius) const {
+  for (const Vec4& p : planes)
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
 
 void SceneDrawList::clear() {
   for (auto& b : opaque) b.clear();
@@ -85,7 +113,8 @@ size_t SceneDrawList::opaqueCount() const {
 }
 
 void collectSceneDraws(const Scene& scene, const CameraView& view, const ShadowSettings& shadows,
-                       SceneDrawList& out, std::unordered_set<std::string>& unknownMeshes, Log* log) {
+                       SceneDrawList& out, std::unordered_set<std::string>& unknownMeshes, Log* log,
+                       const ViewFrustum* cull) {
   out.clear();
   scene.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
@@ -100,6 +129,9 @@ void collectSceneDraws(const Scene& scene, const CameraView& view, const ShadowS
       }
       if (r->color.a <= 0.0f) continue;
       const Mat4& m = o.localToWorld();
+      if (r->castShadow)
+        if (auto blob = blobFor(*kind, m, shadows)) out.shadows.push_back(*blob);
+      if (cull && !cull->mayShow(Vec3(m[3]), boundingRadius(*kind, m))) continue;
       const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
       MeshInstance inst{m, r->color};
       if (r->color.a < 1.0f) {
@@ -108,8 +140,6 @@ void collectSceneDraws(const Scene& scene, const CameraView& view, const ShadowS
       } else {
         out.opaque[size_t(SceneDrawList::batchIndex(*kind, mirrored))].push_back(inst);
       }
-      if (r->castShadow)
-        if (auto blob = blobFor(*kind, m, shadows)) out.shadows.push_back(*blob);
     }
   });
   std::stable_sort(out.transparent.begin(), out.transparent.end(),

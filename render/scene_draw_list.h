@@ -68,9 +68,19 @@ struct ShadowSettings {
   float flatHeight = 0.2f;
 };
 
+// The six planes of what a view sees (normals inward, unit length).
+struct ViewFrustum {
+  std::array<Vec4, 6> planes;
+  static ViewFrustum of(const Mat4& viewProjection);
+  // Whether a sphere may show: false only when it lies wholly outside one plane.
+  bool mayShow(Vec3 centre, float radius) const;
+};
+
 // Walks the active MeshRenderers in scene order. Unknown mesh names are logged once
-// each (in `unknownMeshes`) and skipped.
+// each (in `unknownMeshes`) and skipped. With `cull`, meshes wholly outside it are left
+// out (their blob shadows stay: a caster out of the picture may throw one into it).
 void collectSceneDraws(const Scene& scene, const CameraView& view, const ShadowSettings& shadows,
-                       SceneDrawList& out, std::unordered_set<std::string>& unknownMeshes, Log* log);
+                       SceneDrawList& out, std::unordered_set<std::string>& unknownMeshes, Log* log,
+                       const ViewFrustum* cull = nullptr);
 
 }  // namespace eng::render

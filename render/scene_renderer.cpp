@@ -148,7 +148,8 @@ void SceneRenderer::draw(const Scene& scene, const CameraView& view, std::span<c
   clearTo(view, 1.0f);
 
   shadowSettings_.lightDirection = -lighting_.toLight;
-  collectSceneDraws(scene, view, shadowSettings_, drawList_, unknownMeshes_, log_);
+  const ViewFrustum frustum = ViewFrustum::of(view.viewProjection);
+  collectSceneDraws(scene, view, shadowSettings_, drawList_, unknownMeshes_, log_, &frustum);
 
   upload_.clear();
   for (auto& batch : drawList_.opaque) upload_.insert(upload_.end(), batch.begin(), batch.end());

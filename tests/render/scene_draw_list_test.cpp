@@ -176,3 +176,30 @@ TEST_F(SceneDrawListTest, LongThinCastersThrowAShadowOfTheirFootprintNotOfTheirL
 }
 
 }  // namespace
+
+// Through a camera at (0, 10, -10) looking down at the origin: what lies wholly outside
+// the picture is not sent, whatever is partly in it is, and shadows stay either way.
+TEST_F(SceneDrawListTest, MeshesOutsideTheViewAreLeftOutButTheirShadowsStay) {
+  GameObject* cameraObject = scene_->createObject("Camera");
+  cameraObject->setLocalPlacement(Vec3(0, 10, -10), glm::quatLookAtLH(view_.forward, Vec3(0, 1, 0)), Vec3(1));
+  auto* camera = cameraObject->addComponent<Camera>();
+  view_ = cameraViewFor(*camera, Vec2(540, 960));
+  const ViewFrustum frustum = ViewFrustum::of(view_.viewProjection);
+
+  add("box", Vec3(0, 0.5f, 0));                          // in the middle of the picture
+  add("box", Vec3(0, 0.5f, -30));                        // behind the camera
+  add("sphere", Vec3(60, 0.5f, 0));                      // far off to the side
+  add("box", Vec3(0, -0.5f, 0), Vec3(400, 1, 400));      // ground reaching past every edge
+  add("cylinder", Vec3(0, 0.5f, 1000), Vec3(1), {1, 1, 1, 0.5f});  // beyond the far plane
+  add("box", Vec3(4.5f, 0.5f, 0), Vec3(3));              // on the right edge: partly in
+
+  SceneDrawList culled;
+  collectSceneDraws(*scene_, view_, shadows_, culled, unknown_, &log_, &frustum);
+  const SceneDrawList all = collect();
+  EXPECT_EQ(all.opaqueCount(), 5u);
+  EXPECT_EQ(all.transparent.size(), 1u);
+  EXPECT_EQ(culled.opaqueCount(), 3u);
+  EXPECT_EQ(batch(culled, PrimitiveKind::Sphere), 0u);
+  EXPECT_TRUE(culled.transparent.empty());
+  EXPECT_EQ(culled.shadows.size(), all.shadows.size());
+}
