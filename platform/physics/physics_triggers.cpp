@@ -192,28 +192,35 @@ void PhysicsWorldImpl::recheckNear(ColliderRecord& t, std::vector<ColliderRecord
                                    std::vector<ColliderRecord*>& enters) {
   // The same answers recheckAll would give, for the changed colliders only: a collider that
   // did not change near an unchanged trigger keeps its contact as it was.
+  // One merge of the remembered contacts with the changes, both by serial: a trigger that
+  // holds thousands of pieces pays once a pass, not once a change.
   std::vector<ColliderRecord*>& changed = t.nearChanges;
   std::sort(changed.begin(), changed.end(), bySerial);
-  std::vector<TriggerContact>& contacts = t.contacts;
+  const std::vector<TriggerContact>& old = t.contacts;
+  nextContacts_.clear();
+  size_t i = 0;
   for (ColliderRecord* c : changed) {
-    auto at = std::lower_bound(contacts.begin(), contacts.end(), c->serial,
-                               [](const TriggerContact& k, uint64_t serial) { return k.other->serial < serial; });
-    const bool known = at != contacts.end() && at->other == c;
-    const TriggerContact* prev = known ? sameLife(&*at, *c) : nullptr;
+    // The untouched run before it goes over whole.
+    const auto from = old.begin() + std::ptrdiff_t(i);
+    const auto to = std::lower_bound(from, old.end(), c->serial,
+                                     [](const TriggerContact& k, uint64_t serial) { return k.other->serial < serial; });
+    nextContacts_.insert(nextContacts_.end(), from, to);
+    i = size_t(to - old.begin());
+    const bool known = i < old.size() && old[i].other == c;
+    const TriggerContact* prev = known ? sameLife(&old[i], *c) : nullptr;
+    if (known) ++i;
     const bool was = prev && prev->touching;
     if (live(*c) && t.bounds.overlaps(poseOfBounds(*c))) {
       const TriggerContact next = contactWith(t, *c, prev);
       if (next.touching && !was) enters.push_back(c);
       if (!next.touching && was) exits.push_back(c);
-      if (known)
-        *at = next;
-      else
-        contacts.insert(at, next);
+      nextContacts_.push_back(next);
       continue;
     }
     if (was && live(*c)) exits.push_back(c);
-    if (known) contacts.erase(at);
   }
+  nextContacts_.insert(nextContacts_.end(), old.begin() + std::ptrdiff_t(i), old.end());
+  std::swap(t.contacts, nextContacts_);
 }
 
 const Aabb& PhysicsWorldImpl::poseOfBounds(ColliderRecord& c) {
