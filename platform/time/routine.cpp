@@ -40,12 +40,16 @@ void RoutineScheduler::start(const void* owner, std::string name, Routine routin
   if (!h) return;
   h.promise().scheduler = this;
   entries_.push_back({owner, std::move(name), h});
+  byOwner_[owner].push_back(entries_.size() - 1);
   resume(entries_.size() - 1, clock_.now());
 }
 
 template <class Match>
-void RoutineScheduler::stopWhere(Match match) {
-  for (auto& e : entries_) {
+void RoutineScheduler::stopWhere(const void* owner, Match match) {
+  auto own = byOwner_.find(owner);
+  if (own == byOwner_.end()) return;
+  for (size_t index : own->second) {
+    Entry& e = entries_[index];
     if (e.dead || !match(e)) continue;
     e.dead = true;
     anyDead_ = true;
@@ -55,20 +59,25 @@ void RoutineScheduler::stopWhere(Match match) {
       e.handle = nullptr;
     }
   }
-  if (depth_ == 0) compact();
+  // Its entry goes at the end of the next pass: erasing here would move every later entry
+  // for each stop.
 }
 
 void RoutineScheduler::stop(const void* owner, std::string_view name) {
-  stopWhere([&](const Entry& e) { return e.owner == owner && e.name == name; });
+  stopWhere(owner, [&](const Entry& e) { return e.name == name; });
 }
 
 void RoutineScheduler::stopAll(const void* owner) {
-  stopWhere([&](const Entry& e) { return e.owner == owner; });
+  stopWhere(owner, [](const Entry&) { return true; });
 }
 
 size_t RoutineScheduler::running(const void* owner, std::string_view name) const {
-  return size_t(std::count_if(entries_.begin(), entries_.end(),
-                              [&](const Entry& e) { return !e.dead && e.owner == owner && e.name == name; }));
+  auto own = byOwner_.find(owner);
+  if (own == byOwner_.end()) return 0;
+  return size_t(std::count_if(own->second.begin(), own->second.end(), [&](size_t index) {
+    const Entry& e = entries_[index];
+    return !e.dead && e.name == name;
+  }));
 }
 
 size_t RoutineScheduler::size() const {
@@ -88,7 +97,6 @@ void RoutineScheduler::resume(size_t index, Ticks seenTime) {
   Entry& e = entries_[index];  // entries_ may have grown meanwhile
   e.executing = false;
   if (e.dead || h.done()) finish(index);
-  if (depth_ == 0) compact();
 }
 
 void RoutineScheduler::finish(size_t index) {
@@ -103,8 +111,22 @@ void RoutineScheduler::finish(size_t index) {
 
 void RoutineScheduler::compact() {
   if (!anyDead_) return;
-  std::erase_if(entries_, [](const Entry& e) { return e.dead && !e.executing; });
+  auto gone = [](const Entry& e) { return e.dead && !e.executing; };
+  // Where each entry that stays moves up to, for the owners' lists.
+  constexpr size_t kGone = ~size_t(0);
+  newPlace_.resize(entries_.size());
+  size_t next = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) newPlace_[i] = gone(entries_[i]) ? kGone : next++;
+  std::erase_if(entries_, gone);
   anyDead_ = false;
+  for (auto it = byOwner_.begin(); it != byOwner_.end();) {
+    std::vector<size_t>& list = it->second;
+    size_t kept = 0;
+    for (size_t index : list)
+      if (newPlace_[index] != kGone) list[kept++] = newPlace_[index];
+    list.resize(kept);
+    it = kept ? std::next(it) : byOwner_.erase(it);
+  }
 }
 
 void RoutineScheduler::resumeFrame() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/time/game_clock.h"
@@ -125,13 +126,17 @@ class RoutineScheduler {
     bool executing = false;
   };
   template <class Match>
-  void stopWhere(Match match);
+  void stopWhere(const void* owner, Match match);
   void resume(size_t index, Ticks seenTime);
   void finish(size_t index);
   void compact();
 
   GameClock& clock_;
   std::vector<Entry> entries_;
+  // Each owner's entries, in start order: stopping one owner's routines looks at its own,
+  // not at every routine of a scene where thousands of pieces each run one.
+  std::unordered_map<const void*, std::vector<size_t>> byOwner_;
+  std::vector<size_t> newPlace_;  // scratch of compact()
   int depth_ = 0;  // nesting of resumes; entries are erased only at depth 0
   bool anyDead_ = false;
 };

@@ -142,3 +142,28 @@ TEST(Routines, DeactivatingOrDestroyingTheObjectStopsItsRoutines) {
   EXPECT_EQ(f.scene.routines().size(), 0u);
   f.loop.runForSeconds(2.0);  // nothing resumes into the freed behaviour (ASan would tell)
 }
+
+TEST(Routines, StoppingOneOwnerAfterOthersEndedStopsOnlyItsOwn) {
+  // Routines end and are cleared away between stops, so each owner's own list must follow
+  // its entries as they move up.
+  Fixture f;
+  std::vector<Timed*> owners;
+  for (int i = 0; i < 4; ++i) owners.push_back(f.scene.createObject("T" + std::to_string(i))->addComponent<Timed>());
+  for (size_t i = 0; i < owners.size(); ++i) {
+    owners[i]->startRoutine("Short", owners[i]->Steps("short" + std::to_string(i)));
+    owners[i]->startRoutine("Long", owners[i]->Quickening());
+  }
+  f.loop.runForSeconds(1.5);  // every "Short" has ended and gone
+  for (Timed* t : owners) EXPECT_FALSE(t->routineRunning("Short"));
+  owners[1]->stopRoutines("Long");
+  owners[2]->stopAllRoutines();
+  std::vector<size_t> beatsBefore;
+  for (Timed* t : owners) beatsBefore.push_back(t->beats.size());
+  f.loop.runForSeconds(1.0);
+  const std::vector<bool> running = {true, false, false, true};
+  for (size_t i = 0; i < owners.size(); ++i) {
+    EXPECT_EQ(owners[i]->routineRunning("Long"), running[i]) << i;
+    EXPECT_EQ(owners[i]->beats.size() > beatsBefore[i], running[i]) << i;
+  }
+  EXPECT_EQ(f.scene.routines().size(), 2u);
+}
