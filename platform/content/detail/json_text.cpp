@@ -10,8 +10,8 @@ using nlohmann::json;
 
 // Builds the tree from the parser's events, and knows the JSON path of each container on
 // the way: a key given twice (which the tree would silently resolve to the last one) is
-// reported, and nesting past the limit stops the parse there, so that a file of a million
-// `[` costs no more than one of 256.
+// reported, and nesting or values past their limits stop the parse there, so that a file
+// of a million `[` costs no more than one of 256.
 class SceneJsonBuilder : public nlohmann::json_sax<json> {
  public:
   explicit SceneJsonBuilder(ErrorList& errors) : errors_(errors) {}
@@ -47,7 +47,7 @@ class SceneJsonBuilder : public nlohmann::json_sax<json> {
     return false;
   }
 
-  bool complete() const { return !malformed_ && !tooDeep_; }
+  bool complete() const { return !malformed_ && !tooDeep_ && !tooMany_; }
   json take() { return std::move(root_); }
 
  private:
@@ -68,7 +68,15 @@ class SceneJsonBuilder : public nlohmann::json_sax<json> {
   }
 
   // Where the next value goes: the root, the end of the open array, or the key just read.
+  // Null once the file holds too many values: the parse stops there.
   json* place(json&& v) {
+    if (++values_ > kMaxJsonValues) {
+      if (!tooMany_)
+        errors_.add(pathTo(frames_.size()), "the file holds more than " + std::to_string(kMaxJsonValues) +
+                                                " JSON values");
+      tooMany_ = true;
+      return nullptr;
+    }
     if (frames_.empty()) {
       root_ = std::move(v);
       return &root_;
@@ -83,10 +91,7 @@ class SceneJsonBuilder : public nlohmann::json_sax<json> {
     return slot_;
   }
 
-  bool value(json&& v) {
-    place(std::move(v));
-    return true;
-  }
+  bool value(json&& v) { return place(std::move(v)) != nullptr; }
 
   bool open(json&& empty, bool array) {
     if (frames_.size() >= size_t(kMaxJsonDepth)) {
@@ -96,6 +101,7 @@ class SceneJsonBuilder : public nlohmann::json_sax<json> {
     }
     Frame f;
     f.container = place(std::move(empty));
+    if (!f.container) return false;
     f.array = array;
     frames_.push_back(std::move(f));
     return true;
@@ -123,8 +129,10 @@ class SceneJsonBuilder : public nlohmann::json_sax<json> {
   json root_;
   json* slot_ = nullptr;
   std::vector<Frame> frames_;
+  size_t values_ = 0;
   bool malformed_ = false;
   bool tooDeep_ = false;
+  bool tooMany_ = false;
 };
 
 }  // namespace

@@ -12,6 +12,13 @@ void PlanComponent::setField(PlanField f) {
 }
 
 void ErrorList::add(std::string path, std::string message) {
+  if (errors_.size() > kMaxErrors) return;
+  if (errors_.size() == kMaxErrors) {
+    errors_.push_back(LoadError{file_, "", "more errors follow; the first " + std::to_string(kMaxErrors) +
+                                               " are listed"});
+    seen_.clear();
+    return;
+  }
   if (!seen_.emplace(path, message).second) return;
   errors_.push_back(LoadError{file_, std::move(path), std::move(message)});
 }

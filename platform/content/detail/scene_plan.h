@@ -96,9 +96,13 @@ struct PlanObject {
 };
 
 // Collects errors in the order they are found, each (path, message) once: a mistake
-// inside a template placed thirty times is one error.
+// inside a template placed thirty times is one error. Past kMaxErrors one last error says
+// the list stops there, so that a file of millions of mistakes costs no more than a
+// screenful of them.
 class ErrorList {
  public:
+  static constexpr size_t kMaxErrors = 1000;
+
   explicit ErrorList(std::string file) : file_(std::move(file)) {}
   void add(std::string path, std::string message);
   bool empty() const { return errors_.empty(); }

@@ -180,6 +180,17 @@ TEST(BadFiles, EachKindOfMistakeNamesItsPathAndLeavesTheSceneEmpty) {
   }
 }
 
+TEST(BadFiles, AFileOfThousandsOfMistakesListsTheFirstThousandAndSaysMoreFollow) {
+  std::string text = R"({"objects": [0)";
+  for (int i = 1; i < 3000; ++i) text += ", " + std::to_string(i);
+  text += "]}";
+  SceneLoadResult r = checkSceneText(test::registry(), text, "many.json");
+  ASSERT_FALSE(r);
+  ASSERT_EQ(r.error().size(), 1001u);
+  EXPECT_EQ(r.error()[999].toString(), "many.json: /objects/999: expected an object entry, got an integer");
+  EXPECT_EQ(r.error()[1000].toString(), "many.json: more errors follow; the first 1000 are listed");
+}
+
 TEST(BadFiles, EveryErrorIsReportedOnceInFileOrder) {
   // Three mistakes, one of them in a template placed three times.
   const char* text = R"({

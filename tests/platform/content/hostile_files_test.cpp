@@ -52,6 +52,8 @@ struct HostileCase {
 
 std::vector<HostileCase> cases() {
   return {
+      {"eight million values", R"({"objects": [)" + repeat("0,", 8'000'000) + "0]}",
+       "the file holds more than 4000000 JSON values"},
       {"sixteen megabytes of [", repeat("[", 16u << 20), "nested deeper than 256 levels"},
       {"five million nested objects", repeat(R"({"a":)", 5'000'000), "nested deeper than 256 levels"},
       {"nested children, closed", R"({"objects": [)" + repeat(R"({"children": [)", 1'000'000) +
