@@ -101,13 +101,13 @@ const std::vector<std::pair<const char*, Damage>>& kinds() {
          sql(s, kChanges[below(rng, std::size(kChanges))]);
        }},
       {"keys out of order", [](const fs::path& s, std::mt19937_64& rng) {
-         // One key's bytes changed in place: the b-tree's order breaks, the pages stay whole.
+         // One key's first letter changed in place so that it sorts last: the b-tree's order
+         // breaks while every page stays whole (only the full check sees it).
+         static const char* kKeys[] = {"BitcoinInt", "EfirInt", "MoneyInt", "OreInt"};
          std::string b = readBytes(s);
-         std::vector<size_t> at;
-         for (size_t i = b.find("Int"); i != std::string::npos; i = b.find("Int", i + 1)) at.push_back(i);
-         if (at.empty()) return;
-         const size_t i = at[below(rng, at.size())];
-         b[i - 1] = char('A' + below(rng, 3));
+         const size_t i = b.find(kKeys[below(rng, std::size(kKeys))]);
+         if (i == std::string::npos) return;
+         b[i] = '~';
          writeBytes(s, b);
        }},
   };
