@@ -103,6 +103,35 @@ state
   }
 }
 
+TEST(CoreLoop, NoStoneIsInTheToolsReachFromTheStartIslandsShore) {
+  // Along the whole north shore, the stick pushed north-west and north-east so that the wide
+  // swing sweeps at a slant over the strait.
+  const char* kAlongTheShore = R"S(frames 1
+press Canvas/LoadingScreen/Consent/Accept
+run 1.2
+walk-to World/Strait/LandingSouth 20 1
+stick -1 0.6
+run 6
+get @Player
+stick 1 0.6
+run 10
+stick release
+run 2
+state
+)S";
+  const auto r = scenario::play(kAlongTheShore, saveWithTheTiles("shore-sweep", false));
+  ASSERT_EQ(r.lines.size(), 13u) << r.errors;
+  const nlohmann::json west = nlohmann::json::parse(r.lines[6]), state = nlohmann::json::parse(r.lines[11]);
+  EXPECT_LT(double(west["position"][0]), -25) << r.lines[6];
+  EXPECT_EQ(state["wallets"]["Ore"], 0) << r.lines[11];
+  for (const auto& n : state["nodes"])
+    if (n["kind"] == "stone") {
+      EXPECT_EQ(n["progress"], 0.0) << n.dump();
+    }
+  // It did walk the shore: it stands at the far east end of it.
+  EXPECT_GT(double(state["player"]["position"][0]), 25) << r.lines[11];
+}
+
 TEST(CoreLoop, TheSameSeedAndScriptGiveTheSameRun) {
   const auto a = scenario::play(kChopAndCollect, saveWithTheFirstBridge("same-a"));
   const auto b = scenario::play(kChopAndCollect, saveWithTheFirstBridge("same-b"));
