@@ -26,7 +26,7 @@ eng::AudioSamples piece(int rate) {
   auto s = silence(rate, 0.07);
   addTone(s, rate, {.length = 0.07, .hz = 1568, .level = 0.6, .decay = 0.018, .overtone = 2.0, .overtoneLevel = 0.3});
   addNoise(s, rate, {.length = 0.006, .level = 0.2, .decay = 0.002, .lowHz = 9000, .highHz = 3000, .seed = 23});
-  normalise(s, 0.32f);
+  normalise(s, 0.22f);
   return s;
 }
 
@@ -35,7 +35,7 @@ eng::AudioSamples diamond(int rate) {
   auto s = silence(rate, 0.2);
   addTone(s, rate, {.length = 0.2, .hz = 2093, .level = 0.5, .decay = 0.05, .overtone = 2.76, .overtoneLevel = 0.35});
   addTone(s, rate, {.length = 0.14, .hz = 3136, .level = 0.25, .decay = 0.03, .overtone = 1.51, .overtoneLevel = 0.4});
-  normalise(s, 0.3f);
+  normalise(s, 0.22f);
   return s;
 }
 

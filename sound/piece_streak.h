@@ -12,7 +12,7 @@ struct PieceStreak {
   static constexpr double kCloseSeconds = 0.15;  // game seconds since the last piece
   static constexpr int kMaxSteps = 12;           // pitch and softening stop climbing here
   static constexpr float kPitchStep = 0.02f;     // about a third of a semitone
-  static constexpr float kSofterStep = 0.06f;
+  static constexpr float kSofterStep = 0.1f;
 
   double lastTime = -std::numeric_limits<double>::infinity();
   int steps = 0;

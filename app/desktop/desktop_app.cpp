@@ -413,8 +413,10 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
   // A missing controller subsystem only means no rumble.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   const bool scripted = !options.screenshot.empty() || options.benchFrames > 0;
-  // Nor does missing audio mean more than silence. Pictures and benchmarks play none.
-  if (!scripted && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 && !common.quiet)
+  // Nor does missing audio mean more than silence. Benchmarks play none: their figures
+  // are the frame's alone.
+  const bool withAudio = options.benchFrames == 0;
+  if (withAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 && !common.quiet)
     std::fprintf(stderr, "game: no audio (%s); playing silent\n", SDL_GetError());
   int code = 0;
   {
@@ -432,7 +434,7 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
     }
     SdlHaptics haptics;
     std::optional<SdlAudio> audio;
-    if (!scripted && SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (withAudio && SDL_WasInit(SDL_INIT_AUDIO)) {
       audio.emplace();
       if (!audio->hasDevice() && !common.quiet)
         std::fprintf(stderr, "game: no audio device (%s); playing silent\n", audio->noDeviceReason().c_str());
