@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -86,10 +87,14 @@ class Child {
   void killNow() { kill(pid_, SIGKILL); }
   // The wait status.
   int wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    if (!waited_) waitpid(pid_, &status_, 0);
     waited_ = true;
-    return status;
+    return status_;
+  }
+  // Whether it has ended by now (without waiting).
+  bool ended() {
+    if (!waited_ && waitpid(pid_, &status_, WNOHANG) == pid_) waited_ = true;
+    return waited_;
   }
 
  private:
@@ -97,6 +102,7 @@ class Child {
   int toChild_ = -1, fromChild_ = -1;
   std::string buffered_;
   bool waited_ = false;
+  int status_ = 0;
 };
 
 std::unique_ptr<eng::SqliteStore> reopen(const fs::path& save) {
@@ -270,6 +276,53 @@ TEST(RunnerProcess, AKillInTheMiddleOfASequenceKeepsThePlayersJoystick) {
   auto store = reopen(save);
   ASSERT_TRUE(store);
   EXPECT_EQ(store->getInt("JoyStick", -1), 1);
+}
+
+// Two runners started at the same moment on one save, good or damaged: exactly one plays
+// and the other is refused "in use" (exit 1); only a damaged save is kept aside, once.
+TEST(RunnerProcess, OfTwoRunnersStartedTogetherExactlyOnePlays) {
+  for (bool damaged : {false, true}) {
+    for (int trial = 0; trial < 2; ++trial) {
+      SCOPED_TRACE(std::string(damaged ? "damaged" : "good") + " save, trial " + std::to_string(trial));
+      ScratchDir dir;
+      const fs::path save = dir / "save.db";
+      if (damaged) {
+        std::ofstream(save) << std::string(8192, 'x');
+      } else {
+        eng::Log log;
+        ASSERT_TRUE(eng::SqliteStore::open(save, log));
+      }
+      std::vector<std::unique_ptr<Child>> runners;
+      for (const char* name : {"a.txt", "b.txt"})
+        runners.push_back(std::make_unique<Child>(
+            std::vector<std::string>{HEADLESS_EXE, "--scene", fixture("plain.json"), "--save", save.string()},
+            dir / name));
+      // The one refused gives up after the store's wait (a second); the one that plays
+      // waits for its input meanwhile.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!runners[0]->ended() && !runners[1]->ended() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::vector<int> codes;
+      for (auto& r : runners) {
+        r->closeInput();
+        while (!r->readLine().empty()) {
+        }
+        const int status = r->wait();
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+      }
+      std::sort(codes.begin(), codes.end());
+      EXPECT_EQ(codes, (std::vector<int>{0, 1}));
+      std::string errors;
+      for (const char* name : {"a.txt", "b.txt"}) {
+        std::ifstream in(dir / name);
+        errors.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+      EXPECT_NE(errors.find("in use by another running copy of the game"), std::string::npos) << errors;
+      int kept = 0;
+      for (const auto& e : fs::directory_iterator(dir.path())) kept += e.path().filename().string().find(".damaged-") != std::string::npos;
+      EXPECT_EQ(kept, damaged ? 1 : 0);
+    }
+  }
 }
 
 }  // namespace
