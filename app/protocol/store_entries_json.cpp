@@ -3,20 +3,36 @@
 #include "app/protocol/json_writer.h"
 
 namespace protocol {
+namespace {
 
-std::string storeEntriesJson(const std::vector<eng::StoreEntry>& entries) {
+// {"type":"int","value":110}
+std::string entryJson(const eng::StoreValue& value) {
   JsonWriter w;
-  w.beginObject().key("keys").beginObject();
-  for (const eng::StoreEntry& e : entries) {
-    w.key(e.key).beginObject().field("type", eng::storeTypeName(e.value)).key("value");
-    if (auto* i = std::get_if<int32_t>(&e.value))
-      w.value(*i);
-    else
-      w.value(std::get<float>(e.value));
-    w.endObject();
-  }
-  w.endObject().endObject();
+  w.beginObject().field("type", eng::storeTypeName(value)).key("value");
+  if (auto* i = std::get_if<int32_t>(&value))
+    w.value(*i);
+  else
+    w.value(std::get<float>(value));
+  w.endObject();
   return w.take();
+}
+
+}  // namespace
+
+std::string storeEntriesJson(const std::vector<eng::StoreEntry>& entries, StoreJsonLayout layout) {
+  const bool lines = layout == StoreJsonLayout::KeyALine;
+  std::string out = lines ? "{\"keys\": {" : "{\"keys\":{";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) out += ',';
+    if (lines) out += "\n  ";
+    out += jsonQuoted(entries[i].key);
+    out += lines ? ": " : ":";
+    out += entryJson(entries[i].value);
+  }
+  if (lines && !entries.empty()) out += '\n';
+  out += "}}";
+  if (lines) out += '\n';
+  return out;
 }
 
 }  // namespace protocol

@@ -61,8 +61,8 @@ eng::Result<std::string> exportSave(const SaveTransferRequest& r, eng::Log& log)
   auto store = openSave(*save, log, options);
   if (!store) return eng::fail(store.error());
   const auto entries = (*store)->entries();
-  if (auto written = eng::replaceFileAtomically(r.exportTo, protocol::storeEntriesJson(entries) + "\n"); !written)
-    return eng::fail(written.error());
+  const std::string json = protocol::storeEntriesJson(entries, protocol::StoreJsonLayout::KeyALine);
+  if (auto written = eng::replaceFileAtomically(r.exportTo, json); !written) return eng::fail(written.error());
   return "exported " + std::to_string(entries.size()) + " keys of " + save->string() + " to " + r.exportTo.string();
 }
 
