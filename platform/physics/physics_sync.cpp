@@ -62,6 +62,28 @@ void PhysicsWorldImpl::syncColliders() {
     if (!r->dead) syncCollider(*r);
 }
 
+// Only the step moved anything since the sync before it, and it moved only bodies' objects:
+// the colliders that follow are on those objects and below them, not all over the scene.
+void PhysicsWorldImpl::placeCarriedColliders() {
+  carried_.clear();
+  for (GameObject* o : movedByStep_) noteCarried(*o);
+  movedByStep_.clear();
+  std::sort(carried_.begin(), carried_.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
+  carried_.erase(std::unique(carried_.begin(), carried_.end()), carried_.end());
+  for (ColliderRecord* r : carried_) syncCollider(*r);
+}
+
+void PhysicsWorldImpl::noteCarried(GameObject& object) {
+  for (auto& c : object.components())
+    if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->record_ && !col->record_->dead) {
+      const ColliderRole role = col->record_->role;
+      if (role == ColliderRole::Trigger || role == ColliderRole::StaticSolid || role == ColliderRole::Mover)
+        carried_.push_back(col->record_);
+    }
+  for (GameObject* child : object.children()) noteCarried(*child);
+}
+
 BodyRecord* PhysicsWorldImpl::bodyOn(GameObject& object) const {
   RigidBody* rb = object.getComponent<RigidBody>();
   return rb ? rb->record_ : nullptr;

@@ -141,7 +141,7 @@ void PhysicsWorldImpl::step(float dt) {
   }
   integrateDetached(dt);
   writeBack(dt);
-  syncColliders();  // triggers and static colliders carried by what just moved
+  placeCarriedColliders();  // triggers and static colliders carried by what just moved
   detectTriggers();
   std::vector<TriggerEvent> events = std::move(events_);
   events_.clear();

@@ -162,6 +162,8 @@ class PhysicsWorldImpl {
   // sync
   void syncAll();
   void syncColliders();
+  void placeCarriedColliders();
+  void noteCarried(GameObject& object);
   void syncCollider(ColliderRecord& r);
   void syncBody(BodyRecord& b);
   void leaveRole(ColliderRecord& r);
@@ -213,6 +215,8 @@ class PhysicsWorldImpl {
   uint64_t triggerPass_ = 0;
   bool anyDead_ = false;
 
+  std::vector<GameObject*> movedByStep_;       // bodies' objects written back this step
+  std::vector<ColliderRecord*> carried_;       // scratch of placeCarriedColliders
   std::vector<ColliderRecord*> candidates_;  // scratch
   std::vector<TriggerContact> nextContacts_; // scratch
   std::vector<TriggerEvent> events_;

@@ -148,6 +148,24 @@ TEST_F(TriggerTest, ATriggerCarriedByAMovingParentSeesWhatItPasses) {
   EXPECT_EQ(hitLog->entries, (std::vector<Entry>{{10, true, "Stone"}, {17, false, "Stone"}}));
 }
 
+TEST_F(TriggerTest, ATriggerCarriedByABodyFollowsWhereTheStepTookIt) {
+  // Nothing but the body's own flight moves the volume on its child: the step's placement
+  // of the body must carry the child's trigger with it, on the step it gets there.
+  GameObject* zone = object("Zone", Vec3(3.05f, 0, 0));
+  box(zone, Vec3(1, 4, 4), true);
+  TriggerLog* zoneLog = log(zone);
+  GameObject* cart = object("Cart", Vec3(0, 0, 0));
+  body(cart, 1.0f, false)->setVelocity(Vec3(5, 0, 0));  // 0.1 a step
+  GameObject* probe = object("Probe", Vec3(0, 0, 0), cart);
+  box(probe, Vec3(0.2f, 0.2f, 0.2f), true);
+  TriggerLog* probeLog = log(probe);
+  // The probe's face (its centre + 0.1) reaches the zone's (x = 2.55) after 25 steps and
+  // its back leaves the far face (3.55) after 37.
+  step(40);
+  EXPECT_EQ(probeLog->entries, (std::vector<Entry>{{25, true, "Zone"}, {37, false, "Zone"}}));
+  EXPECT_EQ(zoneLog->entries, (std::vector<Entry>{{25, true, "Probe"}, {37, false, "Probe"}}));
+}
+
 TEST_F(TriggerTest, ASolidColliderCarriedByAScaledParentIsTrackedAtItsWorldSize) {
   GameObject* zone = object("Zone", Vec3(10, 0, 0));
   box(zone, Vec3(2, 2, 2), true);
