@@ -75,14 +75,16 @@ void PhysicsWorldImpl::placeCarriedColliders() {
 }
 
 void PhysicsWorldImpl::noteCarried(GameObject& object) {
-  for (auto& c : object.components())
-    if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->record_ && !col->record_->dead) {
-      const ColliderRole role = col->record_->role;
-      if (role == ColliderRole::Trigger || role == ColliderRole::StaticSolid || role == ColliderRole::Mover)
-        carried_.push_back(col->record_);
-    }
+  if (auto it = placedOn_.find(&object); it != placedOn_.end())
+    carried_.insert(carried_.end(), it->second.begin(), it->second.end());
   for (GameObject* child : object.children()) noteCarried(*child);
 }
+
+namespace {
+bool placedByItsObject(ColliderRole role) {
+  return role == ColliderRole::Trigger || role == ColliderRole::StaticSolid || role == ColliderRole::Mover;
+}
+}  // namespace
 
 BodyRecord* PhysicsWorldImpl::bodyOn(GameObject& object) const {
   RigidBody* rb = object.getComponent<RigidBody>();
@@ -137,6 +139,13 @@ void PhysicsWorldImpl::syncCollider(ColliderRecord& r) {
 }
 
 void PhysicsWorldImpl::leaveRole(ColliderRecord& r) {
+  if (placedByItsObject(r.role)) {
+    auto it = placedOn_.find(r.object);
+    if (it != placedOn_.end()) {
+      std::erase(it->second, &r);
+      if (it->second.empty()) placedOn_.erase(it);
+    }
+  }
   switch (r.role) {
     case ColliderRole::Trigger:
       r.contacts.clear();
@@ -167,6 +176,7 @@ void PhysicsWorldImpl::leaveRole(ColliderRecord& r) {
 
 void PhysicsWorldImpl::enterRole(ColliderRecord& r, ColliderRole role, BodyRecord* body) {
   r.role = role;
+  if (placedByItsObject(role)) placedOn_[r.object].push_back(&r);
   switch (role) {
     case ColliderRole::Trigger:
       placeOwnObject(r, true);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/character_mover.h"
@@ -216,6 +217,8 @@ class PhysicsWorldImpl {
   bool anyDead_ = false;
 
   std::vector<GameObject*> movedByStep_;       // bodies' objects written back this step
+  // The colliders placed by their own object (triggers, static solids, movers), by object.
+  std::unordered_map<const GameObject*, std::vector<ColliderRecord*>> placedOn_;
   std::vector<ColliderRecord*> carried_;       // scratch of placeCarriedColliders
   std::vector<ColliderRecord*> candidates_;  // scratch
   std::vector<TriggerContact> nextContacts_; // scratch
