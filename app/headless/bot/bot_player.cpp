@@ -1,7 +1,6 @@
 #include "app/headless/bot/bot_player.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -41,9 +40,9 @@ constexpr double kNodeReach = 3.5;      // metres from a node's centre that its 
 constexpr double kPadReach = 0.6;       // metres from a pay zone's centre
 constexpr long long kExchangeChunk = 200;  // money worth a walk to the exchanger
 constexpr double kWalkWorth = 3;        // coins a metre of walk to a machine and back costs in chopping
-constexpr int kMaxStandSeconds = 120;
+constexpr int kMaxStandSeconds = 120;  // the longest the bot stays on one machine or pad
 // Levels have no top: a few a stage keep the coins going to the buildings.
-constexpr int kUpgradesPerStage = 4;   // the longest the bot stays on one machine or pad
+constexpr int kUpgradesPerStage = 4;
 
 bool affordable(const Amounts& price, const Amounts& wallets) {
   for (size_t i = 0; i < kWalletCount; ++i)
@@ -65,6 +64,18 @@ Amounts shortfall(const Amounts& price, const Amounts& wallets) {
   Amounts out{};
   for (size_t i = 0; i < kWalletCount; ++i) out[i] = std::max(0LL, price[i] - wallets[i]);
   return out;
+}
+
+// A direction on the ground turned by an object's rotation, as `get` writes it.
+Point turnedBy(const JsonValue& rotation, Point d) {
+  const auto& q = rotation["quaternion"].items();
+  if (q.size() < 4) return d;
+  const double x = q[0].number(), y = q[1].number(), z = q[2].number(), w = q[3].number();
+  // v' = v + 2w (q × v) + 2 q × (q × v), with v = (d.x, 0, d.z)
+  const double vx = d.x, vy = 0, vz = d.z;
+  const double cx = y * vz - z * vy, cy = z * vx - x * vz, cz = x * vy - y * vx;
+  const double ccx = y * cz - z * cy, ccz = x * cy - y * cx;
+  return {vx + 2 * (w * cx + ccx), vz + 2 * (w * cz + ccz)};
 }
 
 }  // namespace
@@ -180,18 +191,6 @@ std::optional<Point> BotPlayer::positionOf(const std::string& path) {
   return Point{p[0].number(), p[2].number()};
 }
 
-// A direction on the ground turned by an object's rotation, as `get` writes it.
-Point turnedBy(const JsonValue& rotation, Point d) {
-  const auto& q = rotation["quaternion"].items();
-  if (q.size() < 4) return d;
-  const double x = q[0].number(), y = q[1].number(), z = q[2].number(), w = q[3].number();
-  // v' = v + 2w (q × v) + 2 q × (q × v), with v = (d.x, 0, d.z)
-  const double vx = d.x, vy = 0, vz = d.z;
-  const double cx = y * vz - z * vy, cy = z * vx - x * vz, cz = x * vy - y * vx;
-  const double ccx = y * cz - z * cy, ccz = x * cy - y * cx;
-  return {vx + 2 * (w * cx + ccx), vz + 2 * (w * cz + ccz)};
-}
-
 Point BotPlayer::workerAt() { return positionOf(kWorker).value_or(Point{}); }
 
 std::string BotPlayer::padOf(const std::string& site) {
@@ -221,11 +220,10 @@ void BotPlayer::updateLandmarks(const std::vector<Purchase>& sites) {
     if (!centre || !at) continue;
     // The building and its pad, and as far again beyond the building: a bridge's far end.
     places = {{*at}, {*centre, true}, {{2 * centre->x - at->x, 2 * centre->z - at->z}}};
-    // What stood in the way there may have gone with the pad (a gate, the water under a bridge).
+    // What stood in the way there may have gone with the pad: the water under a bridge, a
+    // gate the pad held. A thin thing it held stood in a fence, and a step to either side of
+    // where it stood is a way through.
     route_.opened(*centre, kOpenedMetres);
-    // What the hidden pad held: what stood there may have gone with it (a gate, the water
-    // under a bridge); a thin one stood in a fence, and a step to either side of it is a
-    // way through.
     const JsonValue site = ask("get \"" + p.path + "\"");
     const long long held = ask("get \"" + pad + "\"")["childCount"].integer();
     for (long long i = 0; i < held; ++i) {

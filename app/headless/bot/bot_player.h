@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -24,10 +23,12 @@ struct BotOptions {
 };
 
 // An automatic player. It plays through the protocol only, as a player would: the stick
-// (walk-to), taps on buttons, the simulated ad network's reports as a watching player
-// sees them, and what `state` and `events` show. It chops and collects, pays the next
-// site or tile it can afford, stands on exchangers and producers and buys upgrades in the
-// house, and records each finished building as a milestone.
+// (and walk-to for the last steps), taps on buttons, the simulated ad network's reports as
+// a watching player sees them, and what `state`, `get` and `events` show. It chops and
+// collects, pays the next site or tile it can afford, stands on exchangers and producers
+// and buys upgrades in the house, and records each finished building as a milestone. It
+// finds its way over the world's bridges and through its gates with a route map it learns
+// as it walks, knowing no place by name.
 class BotPlayer {
  public:
   BotPlayer(protocol::Protocol& protocol, BotOptions options, std::ostream& log);
@@ -57,6 +58,7 @@ class BotPlayer {
   bool exchange(const WorldView& v);
   void chop(const WorldView& v);
 
+  // To an object, straight or round by the route map: whether the worker got there.
   bool walkTo(const std::string& path, double seconds, double radius);
   // The stick's straight walk to an object, stepping round what stands in the way, its last
   // steps by walk-to: walk-to's answer. The walk goes on the route map's trail.
