@@ -138,6 +138,7 @@ void collectSceneDraws(const Scene& scene, const CameraView& view, const ShadowS
         const float depth = glm::dot(Vec3(m[3]) - view.position, view.forward);
         out.transparent.push_back({*kind, mirrored, depth, inst});
       } else {
+        inst.color.a = 1.0f;
         out.opaque[size_t(SceneDrawList::batchIndex(*kind, mirrored))].push_back(inst);
       }
     }

@@ -20,6 +20,10 @@ struct MeshInstance {
   Mat4 model{1.0f};
   Color color;
 };
+// An opaque instance whose alpha is this is drawn wholly in the fog, wherever its
+// corners are (the pieces of a box that was wholly in it; see covered_tops.h). Scene
+// colours never reach it: an opaque instance's alpha is capped at 1.
+inline constexpr float kWhollyFoggedAlpha = 2.0f;
 static_assert(sizeof(MeshInstance) == 20 * sizeof(float));
 
 // A soft dark ellipse on the ground (y = 0) under a shadow caster. The axes are

@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/scene/scene.h"
+#include "render/covered_tops.h"
 #include "render/shader_sources.h"
 
 namespace eng::render {
@@ -150,6 +151,7 @@ void SceneRenderer::draw(const Scene& scene, const CameraView& view, std::span<c
   shadowSettings_.lightDirection = -lighting_.toLight;
   const ViewFrustum frustum = ViewFrustum::of(view.viewProjection);
   collectSceneDraws(scene, view, shadowSettings_, drawList_, unknownMeshes_, log_, &frustum);
+  stats_.splitBoxes = splitCoveredTops(drawList_, view, lighting_.fogRange * view.farPlane);
 
   upload_.clear();
   for (auto& batch : drawList_.opaque) upload_.insert(upload_.end(), batch.begin(), batch.end());

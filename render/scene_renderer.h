@@ -43,6 +43,7 @@ struct SceneFrameStats {
   size_t drawCalls = 0;
   size_t shadowBlobs = 0;
   size_t particles = 0;
+  size_t splitBoxes = 0;  // boxes drawn as their sides and the uncovered pieces of their top
 };
 
 // Draws the 3D part of a frame: meshes, blob shadows, particles. Needs a current GL

@@ -37,10 +37,11 @@ void main() {
   // Sky light from above, bounce from the ground below: shaded sides keep their colour.
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 light = ambient + uSunColor * sun;
-  vColor = vec4(aColor.rgb * light, aColor.a);
+  vColor = vec4(aColor.rgb * light, min(aColor.a, 1.0));
 
   float dist = length(world.xyz - uCameraPosition);
   vFog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  if (aColor.a > 1.5) vFog = 1.0;  // kWhollyFoggedAlpha
   gl_Position = uViewProjection * world;
 }
 )";

@@ -1,0 +1,152 @@
+#include "render/covered_tops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace eng::render {
+
+namespace {
+
+// A rect on the ground plane: x and z ranges.
+struct GroundRect {
+  Vec2 min, max;
+  bool empty() const { return max.x - min.x <= 1e-4f || max.y - min.y <= 1e-4f; }
+  bool overlaps(const GroundRect& o) const {
+    return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+  }
+};
+
+// An opaque box that is not turned: its size along the world's axes.
+struct Slab {
+  size_t index;
+  Vec3 centre;
+  Vec3 size;
+  float bottom() const { return centre.y - size.y * 0.5f; }
+  float top() const { return centre.y + size.y * 0.5f; }
+  bool holds(Vec3 p) const {
+    const Vec3 d = glm::abs(p - centre);
+    return d.x < size.x * 0.5f && d.y < size.y * 0.5f && d.z < size.z * 0.5f;
+  }
+  GroundRect ground() const {
+    return {Vec2(centre.x, centre.z) - Vec2(size.x, size.z) * 0.5f, Vec2(centre.x, centre.z) + Vec2(size.x, size.z) * 0.5f};
+  }
+};
+
+bool alongAxis(Vec3 column, int axis, float& length) {
+  length = column[axis];
+  if (length <= 1e-6f) return false;
+  for (int i = 0; i < 3; ++i)
+    if (i != axis && std::abs(column[i]) > length * 1e-5f) return false;
+  return true;
+}
+
+bool asSlab(const MeshInstance& inst, size_t index, Slab& out) {
+  const Mat4& m = inst.model;
+  if (m[0][3] != 0 || m[1][3] != 0 || m[2][3] != 0 || m[3][3] != 1) return false;
+  Vec3 size;
+  if (!alongAxis(Vec3(m[0]), 0, size.x) || !alongAxis(Vec3(m[1]), 1, size.y) || !alongAxis(Vec3(m[2]), 2, size.z))
+    return false;
+  out = {index, Vec3(m[3]), size};
+  return true;
+}
+
+// `from` without `hole`, as up to four rects.
+void subtract(const GroundRect& from, const GroundRect& hole, std::vector<GroundRect>& out) {
+  if (!from.overlaps(hole)) {
+    out.push_back(from);
+    return;
+  }
+  const float z0 = std::max(from.min.y, hole.min.y), z1 = std::min(from.max.y, hole.max.y);
+  const GroundRect pieces[] = {
+      {from.min, Vec2(from.max.x, z0)},                        // before the hole along z
+      {Vec2(from.min.x, z1), from.max},                        // after it
+      {Vec2(from.min.x, z0), Vec2(std::max(from.min.x, hole.min.x), z1)},  // beside it
+      {Vec2(std::min(from.max.x, hole.max.x), z0), Vec2(from.max.x, z1)},
+  };
+  for (const GroundRect& p : pieces)
+    if (!p.empty()) out.push_back(p);
+}
+
+// A plane instance (the 1×1 mesh facing +Y) laid on a face: `along` and `across` span it
+// (their lengths are the face's size), `normal` is where it faces.
+MeshInstance face(Vec3 centre, Vec3 along, Vec3 normal, float acrossLength, Color color) {
+  // across = along × normal keeps the placement unmirrored, so the plane's front faces out.
+  const Vec3 across = glm::normalize(glm::cross(along, normal)) * acrossLength;
+  MeshInstance inst;
+  inst.model = Mat4(Vec4(along, 0), Vec4(normal, 0), Vec4(across, 0), Vec4(centre, 1));
+  inst.color = color;
+  return inst;
+}
+
+}  // namespace
+
+float fogAt(const CameraView& view, Vec2 fogRange, Vec3 world) {
+  const float dist = glm::length(world - view.position);
+  return std::clamp((dist - fogRange.x) / std::max(fogRange.y - fogRange.x, 0.001f), 0.0f, 1.0f);
+}
+
+size_t splitCoveredTops(SceneDrawList& list, const CameraView& view, Vec2 fogRange) {
+  auto& boxes = list.opaque[size_t(SceneDrawList::batchIndex(PrimitiveKind::Box, false))];
+  auto& planes = list.opaque[size_t(SceneDrawList::batchIndex(PrimitiveKind::Plane, false))];
+  std::vector<Slab> slabs;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    if (Slab s; asSlab(boxes[i], i, s)) slabs.push_back(s);
+
+  std::vector<bool> split(boxes.size(), false);
+  std::vector<GroundRect> showing, next;
+  size_t count = 0;
+  for (const Slab& s : slabs) {
+    const float top = s.top();
+    if (view.position.y <= top) continue;  // its bottom or its top's underside may show
+    showing.assign(1, s.ground());
+    bool covered = false;
+    for (const Slab& c : slabs) {
+      // Only a box that holds this top inside it hides it; one whose top is level with it
+      // shares the plane and hides nothing for sure.
+      // Seen from inside, a box shows nothing: its faces all turn away.
+      if (&c == &s || !(c.bottom() < top && top < c.top()) || !c.ground().overlaps(s.ground()) ||
+          c.holds(view.position))
+        continue;
+      covered = true;
+      next.clear();
+      for (const GroundRect& r : showing) subtract(r, c.ground(), next);
+      showing.swap(next);
+    }
+    if (!covered) continue;
+    // The shader takes fog at the corners and spreads it across each triangle; split into
+    // other triangles, the box looks the same only where the fog is the same everywhere.
+    const float fog = fogAt(view, fogRange, s.centre + s.size * 0.5f);
+    if (fog != 0.0f && fog != 1.0f) continue;
+    bool evenFog = true;
+    for (int corner = 0; corner < 8 && evenFog; ++corner) {
+      const Vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+      evenFog = fogAt(view, fogRange, s.centre + s.size * sign * 0.5f) == fog;
+    }
+    if (!evenFog) continue;
+
+    Color color = boxes[s.index].color;
+    if (fog == 1.0f) color.a = kWhollyFoggedAlpha;  // the pieces' own corners may lie nearer
+    const Vec3 half = s.size * 0.5f, c = s.centre;
+    const Vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    planes.push_back(face(c + Vec3(half.x, 0, 0), y * s.size.y, x, s.size.z, color));
+    planes.push_back(face(c - Vec3(half.x, 0, 0), y * s.size.y, -x, s.size.z, color));
+    planes.push_back(face(c + Vec3(0, 0, half.z), y * s.size.y, z, s.size.x, color));
+    planes.push_back(face(c - Vec3(0, 0, half.z), y * s.size.y, -z, s.size.x, color));
+    for (const GroundRect& r : showing) {
+      const Vec2 mid = (r.min + r.max) * 0.5f, size = r.max - r.min;
+      planes.push_back(face(Vec3(mid.x, top, mid.y), x * size.x, y, size.y, color));
+    }
+    split[s.index] = true;
+    ++count;
+  }
+  if (count) {
+    size_t kept = 0;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (!split[i]) boxes[kept++] = boxes[i];
+    boxes.resize(kept);
+  }
+  return count;
+}
+
+}  // namespace eng::render
