@@ -21,13 +21,36 @@ double waveAt(Wave wave, double phase) {
   return 0;
 }
 
-// The shape every note and noise shares: rise, exponential fall, faded cut.
-double envelope(double t, double length, double attack, double decay) {
-  if (t < 0 || t >= length) return 0;
-  double e = attack > 0 && t < attack ? t / attack : std::exp(-(t - attack) / std::max(decay, 1e-4));
-  if (length - t < kEndFade) e *= (length - t) / kEndFade;
-  return e;
-}
+// The shape every note and noise shares, a sample at a time: rise, exponential fall, and
+// a short fade before the cut. The fall is a running product: no exp() a sample.
+class Envelope {
+ public:
+  Envelope(double length, double attack, double decay, int rate)
+      : count_(size_t(std::ceil(length * rate))),
+        attack_(size_t(std::max(0.0, attack * rate))),
+        fade_(std::max(1.0, kEndFade * rate)),
+        fall_(std::exp(-1.0 / (std::max(decay, 1e-4) * rate))) {}
+  size_t count() const { return count_; }
+  double next() {
+    double e;
+    if (k_ < attack_) {
+      e = double(k_) / double(attack_);
+    } else {
+      e = level_;
+      level_ *= fall_;
+    }
+    const double left = double(count_ - k_);
+    if (left < fade_) e *= left / fade_;
+    ++k_;
+    return e;
+  }
+
+ private:
+  size_t count_, attack_;
+  double fade_, fall_;
+  size_t k_ = 0;
+  double level_ = 1;
+};
 
 size_t firstSample(double start, int rate) { return size_t(std::max(0.0, std::round(start * rate))); }
 
@@ -40,22 +63,22 @@ eng::AudioSamples silence(int rate, double seconds) {
 void addTone(eng::AudioSamples& out, int rate, const Tone& tone, bool wrap) {
   if (out.empty() || rate <= 0) return;
   const size_t begin = firstSample(tone.start, rate);
-  const size_t count = size_t(std::ceil(tone.length * rate));
-  const double glide = tone.glideTo > 0 ? std::log(tone.glideTo / tone.hz) / tone.length : 0.0;
-  double phase = 0, overtonePhase = 0;
-  for (size_t k = 0; k < count; ++k) {
+  Envelope envelope(tone.length, tone.attack, tone.decay, rate);
+  // The glide multiplies the frequency by the same factor every sample.
+  const double glideStep = tone.glideTo > 0 ? std::exp(std::log(tone.glideTo / tone.hz) / (tone.length * rate)) : 1.0;
+  double hz = tone.hz, phase = 0, overtonePhase = 0;
+  for (size_t k = 0; k < envelope.count(); ++k) {
     size_t at = begin + k;
     if (at >= out.size()) {
       if (!wrap) break;
       at %= out.size();
     }
-    const double t = double(k) / rate;
-    const double hz = tone.hz * std::exp(glide * t);
     double v = waveAt(tone.wave, phase);
     if (tone.overtone > 0) v += tone.overtoneLevel * std::sin(kTwoPi * overtonePhase);
-    out[at] += float(tone.level * envelope(t, tone.length, tone.attack, tone.decay) * v);
+    out[at] += float(tone.level * envelope.next() * v);
     phase += hz / rate;
     overtonePhase += hz * tone.overtone / rate;
+    hz *= glideStep;
   }
 }
 
@@ -66,8 +89,8 @@ void addNoise(eng::AudioSamples& out, int rate, const Noise& noise) {
   const double highA = std::exp(-kTwoPi * noise.highHz / rate);
   double low = 0, highIn = 0, highOut = 0;
   const size_t begin = firstSample(noise.start, rate);
-  const size_t count = size_t(std::ceil(noise.length * rate));
-  for (size_t k = 0; k < count && begin + k < out.size(); ++k) {
+  Envelope envelope(noise.length, noise.attack, noise.decay, rate);
+  for (size_t k = 0; k < envelope.count() && begin + k < out.size(); ++k) {
     state ^= state << 13;  // xorshift32
     state ^= state >> 17;
     state ^= state << 5;
@@ -75,8 +98,7 @@ void addNoise(eng::AudioSamples& out, int rate, const Noise& noise) {
     low += (white - low) * lowA;
     highOut = highA * (highOut + low - highIn);
     highIn = low;
-    const double t = double(k) / rate;
-    out[begin + k] += float(noise.level * envelope(t, noise.length, noise.attack, noise.decay) * highOut);
+    out[begin + k] += float(noise.level * envelope.next() * highOut);
   }
 }
 
