@@ -25,6 +25,10 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
   if (!options.exportSave.empty() || !options.importSave.empty())
     return app::runSaveTransfer({options.save, options.exportSave, options.importSave, options.quiet}, err);
 
+  if (options.bot && !options.recordAudio.empty()) {
+    err << "--record-audio records a script's run, not the bot's\n";
+    return app::kExitBadCommandLine;
+  }
   if (options.bot) return runBot(options, out, err, extraTypes);
 
   std::ifstream script;

@@ -224,3 +224,34 @@ events
   EXPECT_EQ(count(loaded, "music music"), 1) << relaunch.lines[6];
   EXPECT_EQ(sounds(loaded), 1) << relaunch.lines[6];
 }
+
+TEST(Sound, APauseAndARewardedVideoHoldTheAudioUntilTheyEnd) {
+  const auto r = scenario::play(R"S(frames 1
+press Canvas/LoadingScreen/Consent/Accept
+run 1.2
+events
+pause
+call GameController AgreementOn
+events
+resume
+call GameController AgreementOn
+events
+ad ready
+frames 1
+call GameController RewardAdsShow
+call GameController AgreementOn
+frames 1
+events
+ad close
+frames 1
+call GameController AgreementOn
+events
+)S", scenario::freshSave("sound-hold"));
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  ASSERT_EQ(r.lines.size(), 21u);
+  EXPECT_EQ(sounds(tally(r.lines[6])), 0) << "paused: " << r.lines[6];
+  EXPECT_EQ(count(tally(r.lines[9]), "sound consent"), 1) << "resumed: " << r.lines[9];
+  EXPECT_TRUE(scenario::has(r.lines[15], R"("what":"request")")) << "the video was asked for: " << r.lines[15];
+  EXPECT_EQ(sounds(tally(r.lines[15])), 0) << "under the video: " << r.lines[15];
+  EXPECT_EQ(count(tally(r.lines[19]), "sound consent"), 1) << "after it: " << r.lines[19];
+}

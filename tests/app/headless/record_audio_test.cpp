@@ -80,6 +80,9 @@ TEST(RecordAudio, AMutedRunRecordsSilenceOfItsLengthAndABadPathFailsTheRun) {
   const auto failed = runSession(options, "frames 1\n");
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_NE(failed.errors.find("record-audio: cannot write"), std::string::npos) << failed.errors;
+
+  options.bot = true;
+  EXPECT_EQ(runSession(options, "").exitCode, 2) << "the bot's run is not recorded";
 }
 
 }  // namespace headless::test
