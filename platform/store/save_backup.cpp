@@ -9,13 +9,12 @@
 #include <system_error>
 
 #include "platform/store/atomic_file.h"
+#include "platform/store/save_side_files.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kSideFiles[] = {"-journal", "-wal", "-shm"};
 
 fs::path withSuffix(const fs::path& p, const char* suffix) {
   fs::path out = p;
@@ -30,7 +29,7 @@ std::string errnoText(const char* doing, const fs::path& p) {
 void removeWithSideFiles(const fs::path& p) {
   std::error_code ec;
   fs::remove(p, ec);
-  for (const char* side : kSideFiles) fs::remove(withSuffix(p, side), ec);
+  for (const char* side : kSaveSideFileSuffixes) fs::remove(withSuffix(p, side), ec);
 }
 
 struct DbCloser {
@@ -105,7 +104,7 @@ Result<std::optional<RestoredBackup>> copyBackupInto(const fs::path& save, const
 void emptyRestoredCopy(const fs::path& copy) {
   std::error_code ec;
   fs::resize_file(copy, 0, ec);
-  for (const char* side : kSideFiles) fs::remove(withSuffix(copy, side), ec);
+  for (const char* side : kSaveSideFileSuffixes) fs::remove(withSuffix(copy, side), ec);
 }
 
 }  // namespace eng
