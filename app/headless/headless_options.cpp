@@ -24,7 +24,8 @@ void addRunnerOptions(CLI::App& cli, HeadlessOptions& o) {
   else
     cli.add_option("--frames", o.frames, framesHelp)->check(CLI::Range(0, 10000000));
   cli.add_option("--record-audio", o.recordAudio,
-                 "Write what the run sounds like to this WAV file: the script, then --frames frames");
+                 "Write what the run sounds like to this WAV file: the script, then --frames frames")
+      ->check(app::nonEmptyFileName());
   cli.add_option("--check-scene", o.checkScene, "Check a scene file without running it and exit");
   cli.add_flag("--realtime", o.realtime, "Run frames at the wall clock's pace instead of as fast as possible");
   cli.add_flag("--bot", o.bot, "Let the bot play (on a save in memory unless --save is given) and print its timeline");

@@ -46,6 +46,11 @@ TEST(HeadlessOptions, ReadsEveryOption) {
   EXPECT_TRUE(o.quiet);
   EXPECT_EQ(parse({"--check-scene", "b.json"}).parsed.options.checkScene, "b.json");
   EXPECT_EQ(parse({"--seed", "0"}).parsed.options.seed, 0u);
+  Parsed recording = parse({"--record-audio", "run.wav", "--frames", "600"});
+  ASSERT_FALSE(recording.parsed.exitCode) << recording.err;
+  EXPECT_EQ(recording.parsed.options.recordAudio, "run.wav");
+  EXPECT_EQ(recording.parsed.options.frames, 600);
+  EXPECT_EQ(none.parsed.options.frames, 60);
 }
 
 TEST(HeadlessOptions, HelpVersionAndMistakes) {
@@ -61,7 +66,8 @@ TEST(HeadlessOptions, HelpVersionAndMistakes) {
   EXPECT_EQ(version.parsed.exitCode, 0);
   EXPECT_EQ(version.out, std::string("Idle Grove ") + GAME_VERSION + "\n");
   for (std::vector<const char*> bad :
-       {std::vector<const char*>{"--seed", "-1"}, {"--seed", "many"}, {"--bogus"}, {"--scene"}, {"--script", "nowhere.txt"}}) {
+       {std::vector<const char*>{"--seed", "-1"}, {"--seed", "many"}, {"--bogus"}, {"--scene"}, {"--script", "nowhere.txt"},
+        {"--record-audio", ""}, {"--frames", "-1"}}) {
     Parsed p = parse(bad);
     ASSERT_TRUE(p.parsed.exitCode) << bad[0];
     EXPECT_EQ(*p.parsed.exitCode, 2) << bad[0];
