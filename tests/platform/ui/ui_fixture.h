@@ -4,6 +4,7 @@
 
 #include "platform/scene/mesh_renderer.h"
 #include "platform/scene/scene.h"
+#include "platform/services/audio.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_icon.h"
@@ -45,11 +46,17 @@ class ClickTarget : public Component {
   void HitInt(int32_t n) { calls.push_back("HitInt " + std::to_string(n)); }
   void HitString(std::string s) { calls.push_back("HitString " + s); }
   void HitFloat(float) { calls.push_back("HitFloat"); }
+  // An action with a sound of its own.
+  void Chime() {
+    calls.push_back("Chime");
+    scene().services().audio->play("chime");
+  }
   static void describe(TypeBuilder<ClickTarget>& t) {
     t.method("Hit", &ClickTarget::Hit);
     t.method("HitInt", &ClickTarget::HitInt);
     t.method("HitString", &ClickTarget::HitString);
     t.method("HitFloat", &ClickTarget::HitFloat);
+    t.method("Chime", &ClickTarget::Chime);
   }
 };
 
