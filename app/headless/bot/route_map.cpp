@@ -23,6 +23,7 @@ constexpr double kPlaceReach = 14;    // a building's place joins another this c
 constexpr double kPlaceToTrail = 5;   // ... and the trail this close (a walk passed it)
 constexpr double kGoalReach = 6;      // the goal is guessed at from the trail this far off
 constexpr double kGoalNearPlace = 26;  // ... and from a building's place this far
+constexpr size_t kNearestPlaces = 3;  // places nearest a goal that may always guess at it
 constexpr double kFrontierMetres = 6;  // a place this far from the trail is new ground
 constexpr double kGuessPenalty = 8;
 constexpr double kLongestStep = 5;    // metres between two samples that still count as one way   // metres a guessed leg is worth beyond its length
@@ -175,6 +176,17 @@ std::optional<std::vector<Point>> RouteMap::plan(Point from, Point to) const {
     // it worth trying (from places already walked, the trail knows better).
     frontier[p] = nearestCrumb(places_[p].at, kFrontierMetres) < 0;
   }
+  // With no new ground left, the few places nearest the goal may still be guessed from at
+  // any distance: the walk gets as near as the map knows and heads on from there.
+  std::vector<size_t> nearest;
+  for (size_t p = 0; p < places; ++p)
+    if (!places_[p].passOnly && !walls_.contains(legOf(places_[p].at, to)) && !blockedBySomething(places_[p].at, to))
+      nearest.push_back(p);
+  const size_t keep = std::min(nearest.size(), kNearestPlaces);
+  std::partial_sort(nearest.begin(), nearest.begin() + long(keep), nearest.end(), [&](size_t a, size_t b) {
+    return distance(places_[a].at, to) < distance(places_[b].at, to);
+  });
+  for (size_t i = 0; i < keep; ++i) frontier[nearest[i]] = true;
   const std::vector<int> startCrumbs = crumbsNear(from, kStartReach);
   const std::vector<int> goalCrumbs = crumbsNear(to, kGoalReach);
   std::vector<bool> nearGoal(crumbs, false);

@@ -30,6 +30,12 @@ TEST(RouteMap, OnceTheWaterStallsTheWorkerTheWayGoesOverTheBridgeToItsFarEnd) {
   map.setLandmarks({{kPad}, {kMiddle, true}, {{2 * kMiddle.x - kPad.x, 2 * kMiddle.z - kPad.z}}});
   map.learn(kNear, kFarGoal, false);
   map.stuckAt({-20, 9.5}, {0, 1});  // against the water's edge
+  // From the pad, the nearest place the map has to the goal, a straight guess comes first.
+  const auto first = map.plan(kNear, kFarGoal);
+  ASSERT_TRUE(first);
+  ASSERT_FALSE(first->empty());
+  EXPECT_NEAR(first->back().z, kPad.z, 1e-9);
+  map.learn(kPad, kFarGoal, false);  // ... and stalls at the water too
   const auto way = map.plan(kNear, kFarGoal);
   ASSERT_TRUE(way);
   ASSERT_GE(way->size(), 2u);
