@@ -8,20 +8,19 @@
 
 namespace game {
 
-void GameController::startSound() {
-  sound::loadGameSounds(*scene().services().audio);
-  scene().system<eng::UiSystem>().setClickSound(std::string(sound::kButton));
-}
+void GameController::startSound() { sound::loadGameSounds(*scene().services().audio); }
 
 void GameController::applySoundSwitch() { scene().services().audio->setMuted(Sound != 1); }
 
-void GameController::startMusic() { scene().services().audio->startMusic(sound::kMusic); }
+void GameController::startPlaySounds() {
+  scene().services().audio->startMusic(sound::kMusic);
+  // Buttons click from here on; the consent screen's touches before are silent.
+  scene().system<eng::UiSystem>().setClickSound(std::string(sound::kButton));
+}
 
 void GameController::playSound(std::string_view name) {
   if (Loading) scene().services().audio->play(name);
 }
-
-void GameController::playTouchSound(std::string_view name) { scene().services().audio->play(name); }
 
 void GameController::playPieceSound(Currency c) {
   if (!Loading) return;

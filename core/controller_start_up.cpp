@@ -54,7 +54,7 @@ eng::Routine GameController::LoadingIE() {
   else
     SmenaTool();
   Loading = true;
-  startMusic();
+  startPlaySounds();
   setLoadingScreenFlag(false);
   if (LoadingMenu) LoadingMenu->object().setActive(false);
   stopRoutines("LoadingIE");
@@ -68,7 +68,7 @@ eng::Routine GameController::LoadingAnimIE() {
 }
 
 void GameController::AgreementOn() {
-  playTouchSound(sound::kConsent);
+  playSound(sound::kConsent);  // in play only: accepted again after a withdrawal
   if (!Loading) {
     setLoadingScreenFlag(true);
     store().setInt(keys::ConsentAccept, 1);

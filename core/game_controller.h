@@ -139,8 +139,6 @@ class GameController : public eng::Behaviour {
   void playSound(std::string_view name);
   // A piece reaching the magnet: money ticks, diamonds ring; close arrivals climb in pitch.
   void playPieceSound(Currency c);
-  // An answer to the player's own touch: heard even on the consent screen.
-  void playTouchSound(std::string_view name);
   sound::PieceStreak pieceStreak;
 
   // --- tool state ---
@@ -284,7 +282,8 @@ class GameController : public eng::Behaviour {
   void setLoadingScreenFlag(bool on);
   void startSettings();
   void startSound();
-  void startMusic();
+  // At the end of loading: the music, and the click of a plain button press.
+  void startPlaySounds();
   // The audio follows the Sound switch: heard exactly while it is 1.
   void applySoundSwitch();
   // One switch of the settings: its switch-off control is shown exactly while it is on.

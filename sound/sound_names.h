@@ -17,7 +17,7 @@ inline constexpr std::string_view kPayout = "payout";      // a producer's stock
 inline constexpr std::string_view kRewardBox = "reward_box";  // a reward box flies out
 inline constexpr std::string_view kOffer = "offer";        // a reward offer opens
 inline constexpr std::string_view kButton = "button";      // a button press with no sound of its own
-inline constexpr std::string_view kConsent = "consent";    // the consent is accepted
+inline constexpr std::string_view kConsent = "consent";    // the consent is accepted (in play: again)
 inline constexpr std::string_view kMusic = "music";        // the looping tune under it all
 
 inline constexpr std::array<std::string_view, 12> kEffects{kChop,   kPiece,    kDiamond,   kPayment,

@@ -52,7 +52,9 @@ events
 run 1.2
 events
 press Canvas/SettingsButton
-press Canvas/SettingsMenu/Window/Close
+press Canvas/SettingsMenu/Window/WithdrawConsent
+press Canvas/LoadingScreen/Consent/Accept
+run 1.1
 events
 call GameController MoneyPlus 300
 walk-to Construction/Builder_Obmenik/Pad 30 1
@@ -86,59 +88,59 @@ events
 TEST(Sound, EachGameEventPlaysItsSoundOnceInPlay) {
   const auto r = scenario::play(kEveryEvent, scenario::freshSave("sound-events"));
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  ASSERT_EQ(r.lines.size(), 35u);  // the last a quit's
+  ASSERT_EQ(r.lines.size(), 37u);  // the last a quit's
 
   EXPECT_EQ(sounds(tally(r.lines[1])), 0) << "nothing before the consent: " << r.lines[1];
 
-  // The accept button's touch is answered by the consent's own sound, not a click too.
-  const auto consent = tally(r.lines[3]);
-  EXPECT_EQ(count(consent, "sound consent"), 1) << r.lines[3];
-  EXPECT_EQ(sounds(consent), 1) << r.lines[3];
+  EXPECT_EQ(sounds(tally(r.lines[3])), 0) << "the first accept comes before play: " << r.lines[3];
 
   // The loading second is silent; its end starts the music.
   const auto loaded = tally(r.lines[5]);
   EXPECT_EQ(count(loaded, "music music"), 1) << r.lines[5];
   EXPECT_EQ(sounds(loaded), 1) << r.lines[5];
 
-  const auto buttons = tally(r.lines[8]);
-  EXPECT_EQ(count(buttons, "sound button"), 2) << r.lines[8];
-  EXPECT_EQ(sounds(buttons), 2) << r.lines[8];
+  // In play: the settings button and the withdrawal click; accepting again is answered
+  // by the consent's own sound, not a click too.
+  const auto buttons = tally(r.lines[10]);
+  EXPECT_EQ(count(buttons, "sound button"), 2) << r.lines[10];
+  EXPECT_EQ(count(buttons, "sound consent"), 1) << r.lines[10];
+  EXPECT_EQ(sounds(buttons), 3) << r.lines[10];
 
   // Paying for the exchanger: a tick a payment step, the chord once it stands, and the
   // chops and pieces of the tree by the way; each light pulse is a chop or a payment.
-  const auto build = tally(r.lines[12]);
-  EXPECT_GT(count(build, "sound payment"), 0) << r.lines[12];
-  EXPECT_EQ(count(build, "sound building"), 1) << r.lines[12];
-  EXPECT_EQ(count(build, "haptic Success"), 1) << r.lines[12];
-  EXPECT_EQ(count(build, "haptic Selection"), count(build, "sound payment") + count(build, "sound chop")) << r.lines[12];
-  EXPECT_EQ(count(build, "sound piece"), count(build, "popup")) << r.lines[12];
+  const auto build = tally(r.lines[14]);
+  EXPECT_GT(count(build, "sound payment"), 0) << r.lines[14];
+  EXPECT_EQ(count(build, "sound building"), 1) << r.lines[14];
+  EXPECT_EQ(count(build, "haptic Success"), 1) << r.lines[14];
+  EXPECT_EQ(count(build, "haptic Selection"), count(build, "sound payment") + count(build, "sound chop")) << r.lines[14];
+  EXPECT_EQ(count(build, "sound piece"), count(build, "popup")) << r.lines[14];
 
   // Chopping once the reward is due: a knock a node hit, a tick a piece, the box thrown
   // out; touching it opens its offer.
-  const auto chop = tally(r.lines[16]);
-  EXPECT_GT(count(chop, "sound chop"), 0) << r.lines[16];
-  EXPECT_EQ(count(chop, "sound chop"), count(chop, "haptic Selection")) << r.lines[16];
-  EXPECT_EQ(count(chop, "sound piece"), count(chop, "popup")) << r.lines[16];
-  EXPECT_GE(count(chop, "sound piece"), 25) << r.lines[16];
-  EXPECT_EQ(count(chop, "sound reward_box"), 1) << r.lines[16];
-  EXPECT_EQ(count(chop, "sound offer"), 0) << r.lines[16];
-  EXPECT_EQ(count(tally(r.lines[19]), "sound offer"), 1) << r.lines[19];
+  const auto chop = tally(r.lines[18]);
+  EXPECT_GT(count(chop, "sound chop"), 0) << r.lines[18];
+  EXPECT_EQ(count(chop, "sound chop"), count(chop, "haptic Selection")) << r.lines[18];
+  EXPECT_EQ(count(chop, "sound piece"), count(chop, "popup")) << r.lines[18];
+  EXPECT_GE(count(chop, "sound piece"), 25) << r.lines[18];
+  EXPECT_EQ(count(chop, "sound reward_box"), 1) << r.lines[18];
+  EXPECT_EQ(count(chop, "sound offer"), 0) << r.lines[18];
+  EXPECT_EQ(count(tally(r.lines[21]), "sound offer"), 1) << r.lines[21];
 
-  const auto closed = tally(r.lines[21]);
-  EXPECT_EQ(count(closed, "sound button"), 1) << r.lines[21];
-  EXPECT_EQ(sounds(closed), 1) << r.lines[21];
+  const auto closed = tally(r.lines[23]);
+  EXPECT_EQ(count(closed, "sound button"), 1) << r.lines[23];
+  EXPECT_EQ(sounds(closed), 1) << r.lines[23];
 
   // Each exchange tick takes 20 money for 10 bitcoin while the wallet is this full.
-  const auto exchange = tally(r.lines[28]);
-  const long long bitcoin = wallet(r.lines[27], "Bitcoin") - wallet(r.lines[22], "Bitcoin");
+  const auto exchange = tally(r.lines[30]);
+  const long long bitcoin = wallet(r.lines[29], "Bitcoin") - wallet(r.lines[24], "Bitcoin");
   EXPECT_GT(bitcoin, 0);
-  EXPECT_EQ(count(exchange, "sound exchange"), bitcoin / 10) << r.lines[28];
+  EXPECT_EQ(count(exchange, "sound exchange"), bitcoin / 10) << r.lines[30];
 
-  const auto tile = tally(r.lines[33]);
-  EXPECT_GT(count(tile, "sound payment"), 0) << r.lines[33];
-  EXPECT_EQ(count(tile, "sound tile"), 1) << r.lines[33];
-  EXPECT_EQ(count(tile, "haptic Success"), 1) << r.lines[33];
-  EXPECT_EQ(count(tile, "haptic Selection"), count(tile, "sound payment") + count(tile, "sound chop")) << r.lines[33];
+  const auto tile = tally(r.lines[35]);
+  EXPECT_GT(count(tile, "sound payment"), 0) << r.lines[35];
+  EXPECT_EQ(count(tile, "sound tile"), 1) << r.lines[35];
+  EXPECT_EQ(count(tile, "haptic Success"), 1) << r.lines[35];
+  EXPECT_EQ(count(tile, "haptic Selection"), count(tile, "sound payment") + count(tile, "sound chop")) << r.lines[35];
 }
 
 TEST(Sound, TheSwitchMutesEffectsAndMusicTogetherAndIsRemembered) {
@@ -160,7 +162,7 @@ events
   // Switching off is the last thing heard: its own click is already muted.
   const auto before = tally(off.lines[6]);
   EXPECT_EQ(count(before, "sound button"), 1) << off.lines[6];
-  EXPECT_EQ(sounds(before), 3) << "consent, music, the settings button: " << off.lines[6];
+  EXPECT_EQ(sounds(before), 2) << "the music and the settings button: " << off.lines[6];
   const auto chopped = tally(off.lines[9]);
   EXPECT_GT(count(chopped, "haptic Selection"), 0) << "vibration is its own switch: " << off.lines[9];
   EXPECT_EQ(sounds(chopped), 0) << off.lines[9];

@@ -213,7 +213,6 @@ events
   for (const json& e : a[10]["events"])
     if (e["kind"] != "log" || e["level"] != "info") kinds.push_back(e);
   const json expected = json::parse(R"([
-    {"t":0.0,"kind":"sound","name":"consent"},
     {"t":1.0,"kind":"haptic","type":"Selection"},
     {"t":1.0,"kind":"music","name":"music"},
     {"t":1.016666667,"kind":"haptic","type":"Selection"},
