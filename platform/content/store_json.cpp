@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 
+#include "platform/services/log_text.h"
+
 namespace eng {
 namespace {
 
@@ -55,14 +57,14 @@ class StoreJsonReader : public nlohmann::json_sax<Json> {
 
   bool key(string_t& k) override {
     if (depth_ == 1) {
-      if (k != "keys") return fail("unknown member \"" + printable(k) + "\" (only \"keys\" may be there)");
+      if (k != "keys") return fail("unknown member " + quotedForLog(k) + " (only \"keys\" may be there)");
       if (sawKeys_) return fail("\"keys\" comes twice");
       sawKeys_ = true;
       member_ = Member::Keys;
       return true;
     }
     if (depth_ == 2) {
-      if (!names_.insert(k).second) return fail("the key \"" + printable(k) + "\" comes twice");
+      if (!names_.insert(k).second) return fail("the key " + quotedForLog(k) + " comes twice");
       current_ = k;
       member_ = Member::None;
       return true;
@@ -77,7 +79,7 @@ class StoreJsonReader : public nlohmann::json_sax<Json> {
       return true;
     }
     if (k == "type" || k == "value") return fail(where() + "\"" + k + "\" comes twice");
-    return fail(where() + "unknown member \"" + printable(k) + "\" (only \"type\" and \"value\")");
+    return fail(where() + "unknown member " + quotedForLog(k) + " (only \"type\" and \"value\")");
   }
 
   bool end_object() override {
@@ -145,22 +147,7 @@ class StoreJsonReader : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  // A key as it may be shown: control characters and quotes escaped.
-  static std::string printable(std::string_view s) {
-    std::string out;
-    for (unsigned char c : s) {
-      if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02x", c);
-        out += hex;
-      } else {
-        out += char(c);
-      }
-    }
-    return out;
-  }
-
-  std::string where() const { return "key \"" + printable(current_) + "\": "; }
+  std::string where() const { return "key " + quotedForLog(current_) + ": "; }
 
   int depth_ = 0;
   Member member_ = Member::None;

@@ -34,9 +34,9 @@ TEST(StoreJson, SaysWhereTheTextStopsFitting) {
     const char* text;
     const char* says;
   } cases[] = {
-      {R"({"keys": {"MoneyInt": {"type": "int", "value": 1.5}}})", "key \"MoneyInt\": an \"int\" value must be a whole number"},
-      {R"({"keys": {"Money\u001bInt": 1}})", "key \"Money\\x1bInt\": must be an object"},
-      {R"({"keys": {}, "more": 1})", "unknown member \"more\""},
+      {R"({"keys": {"MoneyInt": {"type": "int", "value": 1.5}}})", "key 'MoneyInt': an \"int\" value must be a whole number"},
+      {R"({"keys": {"Money\u001bInt": 1}})", "key 'Money\\x1bInt': must be an object"},
+      {R"({"keys": {}, "more": 1})", "unknown member 'more'"},
       {R"({"keys": {"a": {"type": "int", "value": true}}})", "\"value\" must be a number, not a true or false"},
       {R"({"keys": {"a": {"type": "int", "type": "int", "value": 1}}})", "\"type\" comes twice"},
       {"{\"keys\": {}", "not JSON at byte"},
