@@ -109,7 +109,8 @@ TEST(BotProgression, TheBotFinishesTheStatueInTimeReportingEveryStageOnceAndEach
   const std::pair<const char*, const char*> kOpens[] = {
       {"Bridge_1", "Atm_2"},  {"Atm_2", "Diamond_Collector"}, {"Diamond_Collector", "Bridge_2"},
       {"Diamond_Collector", "Bridge_3"}, {"Bridge_2", "Atm_3"}, {"Bridge_3", "Atm_4"},
-      {"Atm_3", "Bridge_4"},  {"Bridge_4", "Bridge_5"},     {"Atm_4", "Bridge_5"},
+      {"Atm_3", "Bridge_4"},  {"Atm_4", "Bridge_4"},        {"Bridge_4", "Bridge_5"},
+      {"Atm_4", "Bridge_5"},
       {"Bridge_5", "Etcoin_farm"}, {"Etcoin_farm", "6_statue"}};
   for (const auto& [first, then] : kOpens) EXPECT_LT(at[first], at[then]) << first << " before " << then << "\n" << log.str();
   EXPECT_EQ(order.back(), "6_statue");
