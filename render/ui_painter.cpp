@@ -82,7 +82,8 @@ void UiPainter::paintImage(ImDrawList& list, const UiDrawItem& item, Vec2 window
 }
 
 void UiPainter::paintText(ImDrawList& list, const std::vector<TextRun>& runs, Box2 box, float fontSize,
-                          TextAlignment alignment, float windowHeight, bool pressed, bool dimmed) const {
+                          TextAlignment alignment, float windowHeight, bool pressed, bool dimmed,
+                          bool outlined) const {
   if (fontSize < 1.0f || runs.empty()) return;
   const FontWeight weight = fontSize >= windowHeight * kBoldFrom ? FontWeight::Bold : FontWeight::Regular;
   ImFont* font = fonts_.pick(weight, fontSize);
@@ -100,9 +101,17 @@ void UiPainter::paintText(ImDrawList& list, const std::vector<TextRun>& runs, Bo
       const ImVec2 at(box.min.x + run.x, box.min.y + line.y);
       const char* b = run.text.data();
       const char* e = b + run.text.size();
-      // Light text gets a soft shadow so it reads over a bright world.
-      if (luminance(c) > 0.6f)
-        list.AddText(font, fontSize, ImVec2(at.x, at.y + shadowOffset), toU32({0.05f, 0.08f, 0.12f, 0.35f * c.a}), b, e);
+      // Light text gets a soft shadow so it reads over a bright world; a text standing in the
+      // world also gets a thin dark rim, as it may fall on a white machine or a yellow mat.
+      if (luminance(c) > 0.6f) {
+        const ImU32 dark = toU32({0.05f, 0.08f, 0.12f, 0.35f * c.a});
+        list.AddText(font, fontSize, ImVec2(at.x, at.y + shadowOffset), dark, b, e);
+        if (outlined) {
+          const ImU32 rim = toU32({0.05f, 0.08f, 0.12f, 0.6f * c.a});
+          for (const ImVec2 d : {ImVec2(-1, 0), ImVec2(1, 0), ImVec2(0, -1), ImVec2(0, 1)})
+            list.AddText(font, fontSize, ImVec2(at.x + d.x, at.y + d.y), rim, b, e);
+        }
+      }
       list.AddText(font, fontSize, at, toU32(c), b, e);
     }
   }
@@ -112,7 +121,7 @@ void UiPainter::paintLabels(ImDrawList& list, const std::vector<ScreenLabel>& la
   for (const ScreenLabel& l : labels) {
     const float width = windowSize.x;  // wide enough that a label never wraps
     Box2 box{l.centre - Vec2(width * 0.5f, l.pixelHeight * 0.5f), l.centre + Vec2(width * 0.5f, l.pixelHeight * 0.5f)};
-    paintText(list, l.runs, box, l.pixelHeight, TextAlignment{}, windowSize.y, false, false);
+    paintText(list, l.runs, box, l.pixelHeight, TextAlignment{}, windowSize.y, false, false, true);
   }
 }
 

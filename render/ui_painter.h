@@ -31,7 +31,7 @@ class UiPainter {
  private:
   void paintImage(ImDrawList& list, const UiDrawItem& item, Vec2 windowSize) const;
   void paintText(ImDrawList& list, const std::vector<TextRun>& runs, Box2 box, float fontSize,
-                 TextAlignment alignment, float windowHeight, bool pressed, bool dimmed) const;
+                 TextAlignment alignment, float windowHeight, bool pressed, bool dimmed, bool outlined = false) const;
 
   const FontSet& fonts_;
   const BakedShapes& shapes_;
