@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/session/game_registration.h"
+#include "platform/base/utc_text.h"
 #include "core/damaged_save_notice.h"
 #include "core/save_trouble_notice.h"
 #include "platform/content/scene_loader.h"
@@ -55,13 +56,7 @@ std::filesystem::path resolveGameFile(const std::filesystem::path& path) {
   return path;  // the error then names the file as given
 }
 
-std::string backupTimeText(std::time_t madeAt) {
-  std::tm utc{};
-  gmtime_r(&madeAt, &utc);
-  char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%d at %H:%M UTC", &utc);
-  return text;
-}
+std::string backupTimeText(std::time_t madeAt) { return eng::utcText(madeAt, "%Y-%m-%d at %H:%M UTC"); }
 
 SessionOptions quietMainSceneInMemory() {
   SessionOptions options;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/base/utc_text.h"
 #include "platform/store/save_side_files.h"
 
 namespace eng {
@@ -55,14 +56,6 @@ std::error_code moveNoReplace(const fs::path& from, const fs::path& to, const fs
   return ec;
 }
 
-std::string timestamp(std::time_t now) {
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
 bool candidateIsFree(const fs::path& candidate) {
   if (pathExists(candidate)) return false;
   for (const char* side : kSaveSideFileSuffixes)
@@ -73,7 +66,7 @@ bool candidateIsFree(const fs::path& candidate) {
 }  // namespace
 
 KeepAsideResult keepAside(const fs::path& file, std::time_t now, const fs::path& replacement) {
-  const fs::path base = withSuffix(file, ".damaged-" + timestamp(now));
+  const fs::path base = withSuffix(file, ".damaged-" + utcText(now, "%Y%m%d-%H%M%S"));
   for (int n = 1; n <= kMaxCandidates; ++n) {
     fs::path candidate = n == 1 ? base : withSuffix(base, "-" + std::to_string(n));
     if (!candidateIsFree(candidate)) continue;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/base/utc_text.h"
 #include "platform/services/log_text.h"
 #include "platform/store/kept_aside.h"
 #include "platform/store/save_file_check.h"
@@ -182,14 +183,6 @@ std::optional<StoreValue> readRow(sqlite3_stmt* row) {
   return std::nullopt;
 }
 
-std::string utcText(std::time_t t) {
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
-  return text;
-}
-
 }  // namespace
 
 struct SqliteStoreOpener {
@@ -266,7 +259,7 @@ struct SqliteStoreOpener {
                                                   std::unique_ptr<SqliteStore>& out) {
     Problem problem = tryOpen(path, log, options, out);
     if (!problem) {
-      log.warn("save " + path.string() + ": restored from its backup of " + utcText(restored.madeAt) + " (" +
+      log.warn("save " + path.string() + ": restored from its backup of " + utcText(restored.madeAt, "%Y-%m-%d %H:%M:%S UTC") + " (" +
                std::to_string(out->slots_.size()) + " keys)");
       return restored;
     }
