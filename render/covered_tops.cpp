@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "render/primitive_mesh.h"
+
 namespace eng::render {
 
 namespace {
@@ -79,6 +81,70 @@ MeshInstance face(Vec3 centre, Vec3 along, Vec3 normal, float acrossLength, Colo
   return inst;
 }
 
+// The part of the convex polygon `poly` (on the ground plane, x and z) on the left of the
+// line from `a` to `b`, or on its right when `side` is -1.
+void clipByLine(std::vector<Vec2>& poly, Vec2 a, Vec2 b, float side, std::vector<Vec2>& scratch) {
+  auto distance = [&](Vec2 p) { return side * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)); };
+  scratch.clear();
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+    const float dp = distance(p), dq = distance(q);
+    if (dp >= 0) scratch.push_back(p);
+    if ((dp < 0) != (dq < 0)) scratch.push_back(p + (q - p) * (dp / (dp - dq)));
+  }
+  poly.swap(scratch);
+}
+
+// Weights of `p` in the triangle a, b, c (all on the ground plane).
+Vec3 barycentric(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  const float wb = ((p.x - a.x) * (c.y - a.y) - (p.y - a.y) * (c.x - a.x)) / area;
+  const float wc = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / area;
+  return Vec3(1.0f - wb - wc, wb, wc);
+}
+
+// `box` as world triangles: its sides as the box mesh has them (fog by distance, as
+// before), and of its top only the `showing` rects, cut along the top's own triangles and
+// each corner given the fog that triangle spreads there, so that no pixel changes.
+void addWithFogCarried(const MeshInstance& box, const std::vector<GroundRect>& showing, const CameraView& view,
+                       Vec2 fogRange, std::vector<WorldVertex>& out) {
+  static const MeshData mesh = buildPrimitiveMesh(PrimitiveKind::Box);
+  std::vector<Vec2> poly, scratch;
+  for (size_t t = 0; t + 2 < mesh.vertices.size(); t += 3) {
+    Vec3 world[3];
+    for (int k = 0; k < 3; ++k) world[k] = Vec3(box.model * Vec4(mesh.vertices[t + size_t(k)].position, 1.0f));
+    const Vec3 normal = mesh.vertices[t].normal;
+    if (normal.y < 0.5f) {
+      for (const Vec3& p : world) out.push_back({p, normal, box.color, kFogByDistance});
+      continue;
+    }
+    const Vec2 corner[3] = {{world[0].x, world[0].z}, {world[1].x, world[1].z}, {world[2].x, world[2].z}};
+    const float fog[3] = {fogAt(view, fogRange, world[0]), fogAt(view, fogRange, world[1]),
+                          fogAt(view, fogRange, world[2])};
+    // Which way the triangle turns on the ground plane: its inside is on that side of each edge.
+    const float area = (corner[1].x - corner[0].x) * (corner[2].y - corner[0].y) -
+                       (corner[1].y - corner[0].y) * (corner[2].x - corner[0].x);
+    const float side = area > 0 ? 1.0f : -1.0f;
+    for (const GroundRect& r : showing) {
+      // The rect's corners turning the triangle's way, so the pieces face up as it does.
+      poly = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
+      if (area > 0) std::reverse(poly.begin(), poly.end());
+      for (int e = 0; e < 3 && poly.size() >= 3; ++e) clipByLine(poly, corner[e], corner[(e + 1) % 3], side, scratch);
+      if (poly.size() < 3) continue;
+      auto vertex = [&](Vec2 p) {
+        const Vec3 w = barycentric(p, corner[0], corner[1], corner[2]);
+        const float f = std::clamp(w.x * fog[0] + w.y * fog[1] + w.z * fog[2], 0.0f, 1.0f);
+        return WorldVertex{Vec3(p.x, world[0].y, p.y), normal, box.color, f};
+      };
+      for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        out.push_back(vertex(poly[0]));
+        out.push_back(vertex(poly[i]));
+        out.push_back(vertex(poly[i + 1]));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 float fogAt(const CameraView& view, Vec2 fogRange, Vec3 world) {
@@ -114,16 +180,21 @@ size_t splitCoveredTops(SceneDrawList& list, const CameraView& view, Vec2 fogRan
       showing.swap(next);
     }
     if (!covered) continue;
-    // The shader takes fog at the corners and spreads it across each triangle; split into
-    // other triangles, the box looks the same only where the fog is the same everywhere.
+    split[s.index] = true;
+    ++count;
+    // The shader takes fog at the corners and spreads it across each triangle. Where it is
+    // the same everywhere, any triangles look alike: the pieces go as planes. Elsewhere
+    // each piece keeps the fog the box's own top triangle gives it.
     const float fog = fogAt(view, fogRange, s.centre + s.size * 0.5f);
-    if (fog != 0.0f && fog != 1.0f) continue;
-    bool evenFog = true;
+    bool evenFog = fog == 0.0f || fog == 1.0f;
     for (int corner = 0; corner < 8 && evenFog; ++corner) {
       const Vec3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
       evenFog = fogAt(view, fogRange, s.centre + s.size * sign * 0.5f) == fog;
     }
-    if (!evenFog) continue;
+    if (!evenFog) {
+      addWithFogCarried(boxes[s.index], showing, view, fogRange, list.worldTriangles);
+      continue;
+    }
 
     Color color = boxes[s.index].color;
     if (fog == 1.0f) color.a = kWhollyFoggedAlpha;  // the pieces' own corners may lie nearer
@@ -137,8 +208,6 @@ size_t splitCoveredTops(SceneDrawList& list, const CameraView& view, Vec2 fogRan
       const Vec2 mid = (r.min + r.max) * 0.5f, size = r.max - r.min;
       planes.push_back(face(Vec3(mid.x, top, mid.y), x * size.x, y, size.y, color));
     }
-    split[s.index] = true;
-    ++count;
   }
   if (count) {
     size_t kept = 0;

@@ -104,6 +104,7 @@ void SceneDrawList::clear() {
   for (auto& b : opaque) b.clear();
   transparent.clear();
   shadows.clear();
+  worldTriangles.clear();
 }
 
 size_t SceneDrawList::opaqueCount() const {

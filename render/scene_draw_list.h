@@ -38,6 +38,18 @@ struct ShadowBlob {
 };
 static_assert(sizeof(ShadowBlob) == 8 * sizeof(float));
 
+// A vertex of a triangle already placed in the world, carrying the fog the shader gives
+// it (kFogByDistance: the shader takes it from the distance, as for any mesh).
+// Laid out as the mesh shader's position, normal, colour and fog attributes.
+struct WorldVertex {
+  Vec3 position;
+  Vec3 normal;
+  Color color;
+  float fog;
+};
+inline constexpr float kFogByDistance = -1.0f;
+static_assert(sizeof(WorldVertex) == 11 * sizeof(float));
+
 struct TransparentInstance {
   PrimitiveKind kind;
   bool mirrored;
@@ -55,6 +67,8 @@ struct SceneDrawList {
   std::array<std::vector<MeshInstance>, kBatchCount> opaque;
   std::vector<TransparentInstance> transparent;
   std::vector<ShadowBlob> shadows;
+  // Opaque triangles in world space (three vertices each), drawn after the batches.
+  std::vector<WorldVertex> worldTriangles;
 
   void clear();
   size_t opaqueCount() const;

@@ -1,5 +1,7 @@
 #include "render/scene_renderer.h"
 
+#include <iterator>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/scene/scene.h"
@@ -11,7 +13,7 @@ namespace eng::render {
 namespace {
 
 // Mesh attribute locations (see shaders::kMeshVertex).
-constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrModel = 2, kAttrColor = 6;
+constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrModel = 2, kAttrColor = 6, kAttrFog = 7;
 // The blob shadows sit just above the ground so the ground's own depth never hides them.
 constexpr float kShadowHeight = 0.02f;
 
@@ -75,6 +77,24 @@ bool SceneRenderer::init(GlFlavor flavor, std::string& error) {
     }
   }
 
+  // World triangles: the model attributes stay unbound, the identity (see drawWorldTriangles).
+  glGenVertexArrays(1, &worldVao_);
+  glBindVertexArray(worldVao_);
+  glGenBuffers(1, &worldBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, worldBuffer_);
+  const struct {
+    GLuint location;
+    GLint size;
+    size_t offset;
+  } worldAttributes[] = {{kAttrPosition, 3, offsetof(WorldVertex, position)},
+                         {kAttrNormal, 3, offsetof(WorldVertex, normal)},
+                         {kAttrColor, 4, offsetof(WorldVertex, color)},
+                         {kAttrFog, 1, offsetof(WorldVertex, fog)}};
+  for (const auto& a : worldAttributes) {
+    glEnableVertexAttribArray(a.location);
+    glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), reinterpret_cast<void*>(a.offset));
+  }
+
   glGenBuffers(1, &quadCorners_);
   glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadCorners), kQuadCorners, GL_STATIC_DRAW);
@@ -116,10 +136,10 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vertices);
   }
-  GLuint buffers[] = {instanceBuffer_, quadCorners_, shadowBuffer_, particleBuffer_};
-  glDeleteBuffers(4, buffers);
-  GLuint arrays[] = {shadowVao_, particleVao_};
-  glDeleteVertexArrays(2, arrays);
+  GLuint buffers[] = {instanceBuffer_, quadCorners_, shadowBuffer_, particleBuffer_, worldBuffer_};
+  glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
+  GLuint arrays[] = {shadowVao_, particleVao_, worldVao_};
+  glDeleteVertexArrays(GLsizei(std::size(arrays)), arrays);
 }
 
 void SceneRenderer::setInstanceAttributes(size_t firstInstance) {
@@ -190,6 +210,8 @@ void SceneRenderer::setMeshUniforms(const CameraView& view) {
   const Vec2 fog = lighting_.fogRange * view.farPlane;
   glUniform2fv(p.uniform("uFogRange"), 1, glm::value_ptr(fog));
   glUniform3f(p.uniform("uFogColor"), view.background.r, view.background.g, view.background.b);
+  // The meshes' VAOs leave the fog attribute unbound: fog from the distance.
+  glVertexAttrib1f(kAttrFog, kFogByDistance);
 }
 
 void SceneRenderer::drawMeshes(const CameraView& view) {
@@ -215,6 +237,25 @@ void SceneRenderer::drawMeshes(const CameraView& view) {
     ++stats_.drawCalls;
     first += batch.size();
   }
+  drawWorldTriangles();
+}
+
+void SceneRenderer::drawWorldTriangles() {
+  const auto& vertices = drawList_.worldTriangles;
+  if (vertices.empty()) return;
+  glFrontFace(GL_CW);
+  glBindVertexArray(worldVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, worldBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(WorldVertex)), vertices.data(), GL_STREAM_DRAW);
+  for (GLuint i = 0; i < 4; ++i) {
+    Vec4 column(0.0f);
+    column[int(i)] = 1.0f;
+    glVertexAttrib4fv(kAttrModel + i, glm::value_ptr(column));
+  }
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+  ++stats_.drawCalls;
+  // Back to the fog value the meshes read.
+  glVertexAttrib1f(kAttrFog, kFogByDistance);
 }
 
 void SceneRenderer::drawShadows(const CameraView& view) {

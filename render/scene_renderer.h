@@ -74,6 +74,7 @@ class SceneRenderer {
   void clearTo(const CameraView& view, float alpha);
   void setInstanceAttributes(size_t firstInstance);
   void drawMeshes(const CameraView& view);
+  void drawWorldTriangles();
   void drawShadows(const CameraView& view);
   void drawTransparent(const CameraView& view);
   void drawParticles(const CameraView& view, std::span<const ParticleSprite> particles);
@@ -89,6 +90,8 @@ class SceneRenderer {
   GLuint quadCorners_ = 0;
   GLuint shadowVao_ = 0;
   GLuint shadowBuffer_ = 0;
+  GLuint worldVao_ = 0;
+  GLuint worldBuffer_ = 0;
   GLuint particleVao_ = 0;
   GLuint particleBuffer_ = 0;
   ShaderProgram meshProgram_;

@@ -12,6 +12,7 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in float aFog;  // below 0: from the distance
 
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
@@ -42,6 +43,7 @@ void main() {
   float dist = length(world.xyz - uCameraPosition);
   vFog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
   if (aColor.a > 1.5) vFog = 1.0;  // kWhollyFoggedAlpha
+  if (aFog >= 0.0) vFog = aFog;      // carried by a piece of a bigger triangle
   gl_Position = uViewProjection * world;
 }
 )";
