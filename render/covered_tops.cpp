@@ -104,7 +104,7 @@ Vec3 barycentric(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 }
 
 // `box` as world triangles: its sides as the box mesh has them (fog by distance, as
-// before), and of its top only the `showing` rects, cut along the top's own triangles and
+// before), no bottom, and of its top only the `showing` rects, cut along the top's own triangles and
 // each corner given the fog that triangle spreads there, so that no pixel changes.
 void addWithFogCarried(const MeshInstance& box, const std::vector<GroundRect>& showing, const CameraView& view,
                        Vec2 fogRange, std::vector<WorldVertex>& out) {
@@ -114,6 +114,7 @@ void addWithFogCarried(const MeshInstance& box, const std::vector<GroundRect>& s
     Vec3 world[3];
     for (int k = 0; k < 3; ++k) world[k] = Vec3(box.model * Vec4(mesh.vertices[t + size_t(k)].position, 1.0f));
     const Vec3 normal = mesh.vertices[t].normal;
+    if (normal.y < -0.5f) continue;  // the bottom: the camera is above the top
     if (normal.y < 0.5f) {
       for (const Vec3& p : world) out.push_back({p, normal, box.color, kFogByDistance});
       continue;
@@ -137,6 +138,9 @@ void addWithFogCarried(const MeshInstance& box, const std::vector<GroundRect>& s
         return WorldVertex{Vec3(p.x, world[0].y, p.y), normal, box.color, f};
       };
       for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        // Where a rect only touches the cut, clipping leaves slivers of no area.
+        const Vec2 e1 = poly[i] - poly[0], e2 = poly[i + 1] - poly[0];
+        if (std::abs(e1.x * e2.y - e1.y * e2.x) < 1e-6f * std::abs(area)) continue;
         out.push_back(vertex(poly[0]));
         out.push_back(vertex(poly[i]));
         out.push_back(vertex(poly[i + 1]));
