@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/scene/scene.h"
+#include "render/blob_passes.h"
 #include "render/covered_tops.h"
 #include "render/shader_sources.h"
 
@@ -24,6 +25,23 @@ std::string build(ShaderProgram& into, GlFlavor flavor, const char* vs, const ch
   if (!r) return std::string(name) + " " + r.error();
   into = ShaderProgram(*r);
   return {};
+}
+
+// A VAO drawing the quad's corners once per instance of `vec4s` attributes (from
+// location 1, one after another) in a buffer of its own.
+void makeQuadInstanceVao(GLuint corners, GLuint vec4s, GLsizei stride, GLuint& vao, GLuint& instances) {
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, corners);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glGenBuffers(1, &instances);
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  for (GLuint i = 1; i <= vec4s; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribDivisor(i, 1);
+    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>((i - 1) * 4 * sizeof(float)));
+  }
 }
 
 }  // namespace
@@ -47,6 +65,7 @@ bool SceneRenderer::init(GlFlavor flavor, std::string& error) {
   const Stage stages[] = {
       {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
       {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
+      {&shadowClusterProgram_, shaders::kShadowClusterVertex, shaders::kShadowClusterFragment, "shadow cluster"},
       {&particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
   };
   for (auto& s : stages) {
@@ -99,32 +118,12 @@ bool SceneRenderer::init(GlFlavor flavor, std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
   glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadCorners), kQuadCorners, GL_STATIC_DRAW);
 
-  glGenVertexArrays(1, &shadowVao_);
-  glBindVertexArray(shadowVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glGenBuffers(1, &shadowBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
-  for (GLuint i = 1; i <= 2; ++i) {
-    glEnableVertexAttribArray(i);
-    glVertexAttribDivisor(i, 1);
-    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowBlob), reinterpret_cast<void*>((i - 1) * 4 * sizeof(float)));
-  }
+  makeQuadInstanceVao(quadCorners_, 2, sizeof(ShadowBlob), shadowVao_, shadowBuffer_);
+  makeQuadInstanceVao(quadCorners_, 2 * (1 + BlobCluster::kMaxInner), sizeof(BlobCluster), shadowClusterVao_,
+                      shadowClusterBuffer_);
 
-  glGenVertexArrays(1, &particleVao_);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-  glGenBuffers(1, &particleBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  glEnableVertexAttribArray(1);
-  glVertexAttribDivisor(1, 1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleSprite), reinterpret_cast<void*>(offsetof(ParticleSprite, position)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribDivisor(2, 1);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleSprite), reinterpret_cast<void*>(offsetof(ParticleSprite, color)));
+  static_assert(offsetof(ParticleSprite, color) == 4 * sizeof(float) && sizeof(ParticleSprite) == 8 * sizeof(float));
+  makeQuadInstanceVao(quadCorners_, 2, sizeof(ParticleSprite), particleVao_, particleBuffer_);
 
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -136,9 +135,9 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vertices);
   }
-  GLuint buffers[] = {instanceBuffer_, quadCorners_, shadowBuffer_, particleBuffer_, worldBuffer_};
+  GLuint buffers[] = {instanceBuffer_, quadCorners_, shadowBuffer_, shadowClusterBuffer_, particleBuffer_, worldBuffer_};
   glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
-  GLuint arrays[] = {shadowVao_, particleVao_, worldVao_};
+  GLuint arrays[] = {shadowVao_, shadowClusterVao_, particleVao_, worldVao_};
   glDeleteVertexArrays(GLsizei(std::size(arrays)), arrays);
 }
 
@@ -268,29 +267,49 @@ void SceneRenderer::drawShadows(const CameraView& view) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -4.0f);
   glEnable(GL_BLEND);
-  shadowProgram_.use();
-  glUniformMatrix4fv(shadowProgram_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniform1f(shadowProgram_.uniform("uGroundHeight"), kShadowHeight);
-  const GLint apply = shadowProgram_.uniform("uApply");
-  glBindVertexArray(shadowVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(drawList_.shadows.size() * sizeof(ShadowBlob)), drawList_.shadows.data(),
-               GL_STREAM_DRAW);
-  const auto count = GLsizei(drawList_.shadows.size());
-
-  // 1: alpha = the least light any blob leaves at the pixel.
-  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-  glBlendEquationSeparate(GL_FUNC_ADD, GL_MIN);
-  glBlendFunc(GL_ONE, GL_ONE);
-  glUniform1f(apply, 0.0f);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
-  // 2: colour × alpha, alpha back to 1; the second blob over a pixel finds 1 and leaves it.
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBlendEquation(GL_FUNC_ADD);
-  glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO);
-  glUniform1f(apply, 1.0f);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
-  stats_.drawCalls += 2;
+  sortBlobPasses(drawList_.shadows, blobPasses_);
+  stats_.stackedShadowBlobs = blobPasses_.stacked.size();
+
+  if (!blobPasses_.single.empty()) {
+    // Colour × the light left; alpha stays 1.
+    shadowClusterProgram_.use();
+    glUniformMatrix4fv(shadowClusterProgram_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform1f(shadowClusterProgram_.uniform("uGroundHeight"), kShadowHeight);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glBlendFunc(GL_ZERO, GL_SRC_ALPHA);
+    glBindVertexArray(shadowClusterVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowClusterBuffer_);
+    const auto& clusters = blobPasses_.single;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(clusters.size() * sizeof(BlobCluster)), clusters.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(clusters.size()));
+    ++stats_.drawCalls;
+  }
+
+  if (!blobPasses_.stacked.empty()) {
+    shadowProgram_.use();
+    glUniformMatrix4fv(shadowProgram_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform1f(shadowProgram_.uniform("uGroundHeight"), kShadowHeight);
+    const GLint apply = shadowProgram_.uniform("uApply");
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    const auto& stacked = blobPasses_.stacked;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stacked.size() * sizeof(ShadowBlob)), stacked.data(), GL_STREAM_DRAW);
+    const auto count = GLsizei(stacked.size());
+    // 1: alpha = the least light any blob leaves at the pixel.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_MIN);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glUniform1f(apply, 0.0f);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+    // 2: colour × alpha, alpha back to 1; the second blob over a pixel finds 1 and leaves it.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_ZERO, GL_DST_ALPHA, GL_ONE, GL_ZERO);
+    glUniform1f(apply, 1.0f);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+    stats_.drawCalls += 2;
+  }
 
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);

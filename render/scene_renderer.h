@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/result.h"
+#include "render/blob_passes.h"
 #include "render/camera_view.h"
 #include "render/gl_api.h"
 #include "render/gl_flavor.h"
@@ -42,6 +43,7 @@ struct SceneFrameStats {
   size_t meshInstances = 0;
   size_t drawCalls = 0;
   size_t shadowBlobs = 0;
+  size_t stackedShadowBlobs = 0;  // of those, overlapping others: drawn in two passes
   size_t particles = 0;
   size_t splitBoxes = 0;  // boxes drawn as their sides and the uncovered pieces of their top
 };
@@ -92,16 +94,20 @@ class SceneRenderer {
   GLuint shadowBuffer_ = 0;
   GLuint worldVao_ = 0;
   GLuint worldBuffer_ = 0;
+  GLuint shadowClusterVao_ = 0;
+  GLuint shadowClusterBuffer_ = 0;
   GLuint particleVao_ = 0;
   GLuint particleBuffer_ = 0;
   ShaderProgram meshProgram_;
   ShaderProgram shadowProgram_;
+  ShaderProgram shadowClusterProgram_;
   ShaderProgram particleProgram_;
 
   SceneLighting lighting_;
   ShadowSettings shadowSettings_;
   SceneDrawList drawList_;
   std::vector<MeshInstance> upload_;
+  BlobPasses blobPasses_;
   std::unordered_set<std::string> unknownMeshes_;
   SceneFrameStats stats_;
   Log* log_ = nullptr;

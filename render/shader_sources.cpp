@@ -58,36 +58,56 @@ void main() {
 }
 )";
 
-// One quad per blob on the ground plane, drawn twice. First pass: the light that is left
-// (1 - darkness) goes into the framebuffer's alpha with MIN blending, so overlapping
-// blobs never stack. Second pass (uApply = 1): each pixel under a blob is multiplied by
-// that alpha once, and its alpha goes back to 1.
-const char* const kShadowVertex = R"(
+// The light a blob leaves at a point: `along` is world units from its centre along its
+// axes A and B, `core` the half-extents of its part of full strength, `rim` the width of
+// its soft edge (the narrow half-axis, so a long blob ends with its caster), `shape` its
+// strength and squareness. Fades out wholly 1.2 rims beyond the core.
+#define BLOB_LIGHT_GLSL                                          \
+  "float blobLight(vec2 along, vec2 core, float rim, vec2 shape) {\n" \
+  "  vec2 a = max(abs(along) - core, 0.0) / rim;\n"              \
+  "  float roundDist = length(a);\n"                             \
+  "  vec2 a4 = a * a * a * a;\n"                                 \
+  "  float squareDist = sqrt(sqrt(a4.x + a4.y));\n"              \
+  "  float d = mix(roundDist, squareDist, shape.y);\n"           \
+  "  return 1.0 - shape.x * (1.0 - smoothstep(0.35, 1.2, d));\n" \
+  "}\n"
+
+// A blob's frame from its axes (axisA.xy, axisB.xy): their lengths and the rim.
+#define BLOB_FRAME_GLSL                                          \
+  "vec3 blobFrame(vec4 axes) {\n"                                \
+  "  float la = max(length(axes.xy), 1e-6);\n"                   \
+  "  float lb = max(length(axes.zw), 1e-6);\n"                   \
+  "  return vec3(la, lb, min(la, lb));\n"                        \
+  "}\n"
+
+// Overlapping blobs (one quad each, drawn twice). First pass: the light that is left goes
+// into the framebuffer's alpha with MIN blending, so they never stack. Second pass
+// (uApply = 1): each pixel under them is multiplied by that alpha once, and its alpha
+// goes back to 1. The quad reaches a quarter rim past the faded edge (blobBounds, in
+// blob_passes.h, lays it the same way).
+const char* const kShadowVertex = BLOB_FRAME_GLSL R"(
 layout(location = 0) in vec2 aCorner;         // -1..1
 layout(location = 1) in vec4 aCentreStrength; // x, z, strength, squareness
 layout(location = 2) in vec4 aAxes;           // axisA.xy, axisB.xy
 uniform mat4 uViewProjection;
 uniform float uGroundHeight;
-out vec2 vAlong;  // world units from the centre, along axis A and axis B
-out vec2 vCore;   // half-extents of the part of full strength, world units
-out float vRim;   // width of the soft rim: the narrow half-axis, so a long blob ends with its caster
-out vec2 vShape;  // strength, squareness
+out vec2 vAlong;
+out vec2 vCore;
+out float vRim;
+out vec2 vShape;
 void main() {
-  float la = max(length(aAxes.xy), 1e-6);
-  float lb = max(length(aAxes.zw), 1e-6);
-  float rim = min(la, lb);
-  // A little margin so the soft edge is not cut by the quad.
-  vec2 along = aCorner * (vec2(la, lb) + 0.25 * rim);
-  vec2 p = aCentreStrength.xy + aAxes.xy / la * along.x + aAxes.zw / lb * along.y;
+  vec3 frame = blobFrame(aAxes);
+  vec2 along = aCorner * (frame.xy + 0.25 * frame.z);
+  vec2 p = aCentreStrength.xy + aAxes.xy / frame.x * along.x + aAxes.zw / frame.y * along.y;
   vAlong = along;
-  vCore = vec2(la, lb) - rim;
-  vRim = rim;
+  vCore = frame.xy - frame.z;
+  vRim = frame.z;
   vShape = aCentreStrength.zw;
   gl_Position = uViewProjection * vec4(p.x, uGroundHeight, p.y, 1.0);
 }
 )";
 
-const char* const kShadowFragment = R"(
+const char* const kShadowFragment = BLOB_LIGHT_GLSL R"(
 in vec2 vAlong;
 in vec2 vCore;
 in float vRim;
@@ -99,13 +119,62 @@ void main() {
     fragColor = vec4(0.0, 0.0, 0.0, 1.0);
     return;
   }
-  vec2 a = max(abs(vAlong) - vCore, 0.0) / vRim;
-  float roundDist = length(a);
-  vec2 a4 = a * a * a * a;
-  float squareDist = sqrt(sqrt(a4.x + a4.y));
-  float d = mix(roundDist, squareDist, vShape.y);
-  float shade = vShape.x * (1.0 - smoothstep(0.35, 1.2, d));
-  fragColor = vec4(0.0, 0.0, 0.0, 1.0 - shade);
+  fragColor = vec4(0.0, 0.0, 0.0, blobLight(vAlong, vCore, vRim, vShape));
+}
+)";
+
+// A blob alone, or with up to two inside its quad, in one pass: the outer one's quad, the
+// least light of them in alpha, which the blending multiplies the colour by.
+const char* const kShadowClusterVertex = BLOB_FRAME_GLSL R"(
+layout(location = 0) in vec2 aCorner;          // -1..1
+layout(location = 1) in vec4 aCentreStrength;  // the outer blob: x, z, strength, squareness
+layout(location = 2) in vec4 aAxes;            // axisA.xy, axisB.xy
+layout(location = 3) in vec4 aInner0CentreStrength;
+layout(location = 4) in vec4 aInner0Axes;
+layout(location = 5) in vec4 aInner1CentreStrength;
+layout(location = 6) in vec4 aInner1Axes;
+uniform mat4 uViewProjection;
+uniform float uGroundHeight;
+out vec2 vAlong[3];
+out vec2 vCore[3];
+out vec3 vRims;
+out vec2 vShapes[3];
+// World units from an inner blob's centre along its axes, its core and rim.
+void inner(vec2 p, vec4 centreStrength, vec4 axes, out vec2 along, out vec2 core, out float rim) {
+  vec3 frame = blobFrame(axes);
+  vec2 d = p - centreStrength.xy;
+  along = vec2(dot(d, axes.xy / frame.x), dot(d, axes.zw / frame.y));
+  core = frame.xy - frame.z;
+  rim = frame.z;
+}
+void main() {
+  vec3 frame = blobFrame(aAxes);
+  vec2 along = aCorner * (frame.xy + 0.25 * frame.z);
+  vec2 p = aCentreStrength.xy + aAxes.xy / frame.x * along.x + aAxes.zw / frame.y * along.y;
+  vAlong[0] = along;
+  vCore[0] = frame.xy - frame.z;
+  float rim1, rim2;
+  inner(p, aInner0CentreStrength, aInner0Axes, vAlong[1], vCore[1], rim1);
+  inner(p, aInner1CentreStrength, aInner1Axes, vAlong[2], vCore[2], rim2);
+  vRims = vec3(frame.z, rim1, rim2);
+  vShapes[0] = aCentreStrength.zw;
+  vShapes[1] = aInner0CentreStrength.zw;
+  vShapes[2] = aInner1CentreStrength.zw;
+  gl_Position = uViewProjection * vec4(p.x, uGroundHeight, p.y, 1.0);
+}
+)";
+
+const char* const kShadowClusterFragment = BLOB_LIGHT_GLSL R"(
+in vec2 vAlong[3];
+in vec2 vCore[3];
+in vec3 vRims;
+in vec2 vShapes[3];
+out vec4 fragColor;
+void main() {
+  float light = min(blobLight(vAlong[0], vCore[0], vRims.x, vShapes[0]),
+                    min(blobLight(vAlong[1], vCore[1], vRims.y, vShapes[1]),
+                        blobLight(vAlong[2], vCore[2], vRims.z, vShapes[2])));
+  fragColor = vec4(0.0, 0.0, 0.0, light);
 }
 )";
 

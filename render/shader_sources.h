@@ -8,6 +8,8 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
+extern const char* const kShadowClusterVertex;
+extern const char* const kShadowClusterFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 
