@@ -1,5 +1,6 @@
 #include "platform/scene/component.h"
 
+#include "platform/base/assert.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -19,6 +20,11 @@ void Component::setEnabled(bool on) {
     s.enableComponent(*this);
   else
     s.disableComponent(*this);
+}
+
+void Component::declareUpdateHooks(uint8_t hooks) {
+  ENG_ASSERT(!object_, "declared a component's update hooks after it joined its object");
+  updateHooks_ = hooks;
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }

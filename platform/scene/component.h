@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/scene/handle.h"
 #include "platform/scene/pointer_event.h"
@@ -8,6 +10,9 @@ namespace eng {
 
 class Collider;
 class TypeInfo;
+
+// Which of the per-step and per-frame hooks a component type has its own code for.
+enum UpdateHook : uint8_t { kStepHook = 1, kFrameHook = 2, kAllUpdateHooks = kStepHook | kFrameHook };
 
 // Anything attached to a scene object. The scene owns it; others hold Ref<T>.
 // Hooks are called by the engine in scene order; they are public so that engine
@@ -55,6 +60,10 @@ class Component {
   // Whether this component wants the per-step and per-frame hooks. Engine
   // components that are driven by their own system answer false and cost nothing.
   virtual bool wantsUpdates() const { return true; }
+  // The hooks of updateHooksOf<T>(), told before the component joins its object, so that
+  // the scene's hook passes skip what is only inherited empty. Unknown: both.
+  void declareUpdateHooks(uint8_t hooks);
+  uint8_t updateHooks() const { return wantsUpdates() ? updateHooks_ : 0; }
 
   // After a clone has copied the registered fields, before the clone wakes.
   virtual void afterClone(const Component& /*source*/) {}
@@ -73,9 +82,22 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool live_ = false;  // onEnable ran and onDisable has not
+  uint8_t updateHooks_ = kAllUpdateHooks;
   bool inOrder_ = false;      // has an entry in the scene's hook order, made under sortedKey_
   uint64_t orderSerial_ = 0;  // attach order, for the order among one object's components
   uint64_t sortedKey_ = 0;
 };
+
+// The update hooks type T overrides. One it cannot see (declared private or protected) counts
+// as overridden: a skipped hook would be a bug, a visited empty one only costs a call.
+template <class T>
+constexpr uint8_t updateHooksOf() {
+  uint8_t hooks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::physicsStep), void (Component::*)()>; })
+    hooks |= kStepHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::frame), void (Component::*)()>; })
+    hooks |= kFrameHook;
+  return hooks;
+}
 
 }  // namespace eng

@@ -108,6 +108,7 @@ class GameObject {
   template <class T, class... Args>
   T* addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    owned->declareUpdateHooks(updateHooksOf<T>());
     T* raw = owned.get();
     attachComponent(std::move(owned), typeKeyOf<T>());
     return raw;

@@ -343,6 +343,7 @@ void Scene::runPhysicsStepHooks() {
   const std::vector<SceneOrder::Entry>& order = order_.current();
   const size_t n = order.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!(order[i].hooks & kStepHook)) continue;
     Component* c = order[i].component;
     if (c && c->live_ && c->started_ && !c->object_->pendingDestroy_) c->physicsStep();
   }
@@ -353,6 +354,7 @@ void Scene::runFrameHooks() {
   const std::vector<SceneOrder::Entry>& order = order_.current();
   const size_t n = order.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!(order[i].hooks & kFrameHook)) continue;
     Component* c = order[i].component;
     if (c && c->live_ && c->started_ && !c->object_->pendingDestroy_) c->frame();
   }

@@ -69,7 +69,7 @@ void SceneOrder::place(GameObject& o, bool subtree) {
     x.orderKey_ = key;
     if (!subtree) return;
     for (auto& c : x.components_)
-      if (c->wantsUpdates()) added_.push_back(c->id_);
+      if (c->updateHooks()) added_.push_back(c->id_);
   };
   if (subtree) {
     preorder(&o, assign);
@@ -92,13 +92,13 @@ void SceneOrder::relabel() {
 
 void SceneOrder::componentAdded(Component& c) {
   c.orderSerial_ = nextSerial_++;
-  if (c.wantsUpdates()) added_.push_back(c.id_);
+  if (c.updateHooks()) added_.push_back(c.id_);
 }
 
 void SceneOrder::componentRemoved(Component& c) {
   if (!c.inOrder_) return;
   c.inOrder_ = false;
-  const Entry probe{c.sortedKey_, c.orderSerial_, nullptr};
+  const Entry probe{c.sortedKey_, c.orderSerial_, nullptr, 0};
   auto it = std::lower_bound(entries_.begin(), entries_.end(), probe, before);
   if (it != entries_.end() && it->component == &c) {
     it->component = nullptr;
@@ -110,8 +110,9 @@ void SceneOrder::rebuildEntries() {
   entries_.clear();
   auto collect = [&](GameObject& o) {
     for (auto& c : o.components_) {
-      if (!c->wantsUpdates()) continue;
-      entries_.push_back({o.orderKey_, c->orderSerial_, c.get()});
+      const uint8_t hooks = c->updateHooks();
+      if (!hooks) continue;
+      entries_.push_back({o.orderKey_, c->orderSerial_, c.get(), hooks});
       c->inOrder_ = true;
       c->sortedKey_ = o.orderKey_;
     }
@@ -148,7 +149,7 @@ const std::vector<SceneOrder::Entry>& SceneOrder::current() {
     if (!c) continue;  // removed before it ever ran
     const uint64_t key = c->object_->orderKey_;
     if (c->inOrder_ && c->sortedKey_ == key) continue;  // already in place
-    fresh.push_back({key, c->orderSerial_, c});
+    fresh.push_back({key, c->orderSerial_, c, c->updateHooks()});
   }
   added_.clear();
   std::sort(fresh.begin(), fresh.end(), before);

@@ -11,7 +11,7 @@ class Component;
 class GameObject;
 class Scene;
 
-// The components that want step and frame hooks, kept in scene order (roots in order, each
+// The components that have step or frame hooks of their own, kept in scene order (roots in order, each
 // followed by its subtree; an object's components in the order they were attached) without
 // walking the scene on every change.
 //
@@ -25,6 +25,7 @@ class SceneOrder {
     uint64_t key = 0;     // the object's key when the entry was made
     uint64_t serial = 0;  // the component's attach serial: the order on one object
     Component* component = nullptr;  // null once removed
+    uint8_t hooks = 0;               // its UpdateHook bits: a pass skips the others unread
   };
 
   explicit SceneOrder(Scene& scene) : scene_(scene) {}

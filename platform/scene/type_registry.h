@@ -290,7 +290,11 @@ class TypeRegistry {
     info->key = typeKeyOf<T>();
     if constexpr (!std::is_void_v<Base>) info->base = find(typeKeyOf<Base>());
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-      info->create = [] { return std::unique_ptr<Component>(new T()); };
+      info->create = [] {
+        auto c = std::make_unique<T>();
+        c->declareUpdateHooks(updateHooksOf<T>());
+        return std::unique_ptr<Component>(std::move(c));
+      };
     TypeBuilder<T> builder(*info);
     if constexpr (requires { T::describe(builder); }) T::describe(builder);
     TypeInfo& ref = *info;
