@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <span>
@@ -104,8 +106,23 @@ BlobBounds blobBounds(const ShadowBlob& blob) {
   return {blob.centre - half, blob.centre + half};
 }
 
-void sortBlobPasses(const std::vector<ShadowBlob>& blobs, BlobPasses& out) {
+namespace {
+
+// A blob with no area draws nothing; one that is not finite would spoil the sort.
+bool drawable(const ShadowBlob& b) {
+  const float values[] = {b.centre.x, b.centre.y, b.strength, b.squareness, b.axisA.x, b.axisA.y, b.axisB.x, b.axisB.y};
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  return std::min(glm::length(b.axisA), glm::length(b.axisB)) > 1e-5f;
+}
+
+}  // namespace
+
+void sortBlobPasses(const std::vector<ShadowBlob>& all, BlobPasses& out) {
   out.clear();
+  std::vector<ShadowBlob> blobs;
+  blobs.reserve(all.size());
+  std::copy_if(all.begin(), all.end(), std::back_inserter(blobs), drawable);
   const size_t n = blobs.size();
   std::vector<BlobBounds> bounds(n);
   for (size_t i = 0; i < n; ++i) bounds[i] = blobBounds(blobs[i]);

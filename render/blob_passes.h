@@ -35,6 +35,7 @@ struct BlobPasses {
     stacked.clear();
   }
 };
+// Blobs with no area or not finite are left out.
 void sortBlobPasses(const std::vector<ShadowBlob>& blobs, BlobPasses& out);
 
 }  // namespace eng::render

@@ -77,6 +77,9 @@ TEST(BlobPasses, OnlyBlobsThatCannotStackGoInOnePass) {
       {"a tree and a piece under its crown", {crown, trunk, round({12, 1}, 0.3f)}, {{10, 10.4f}}, {}},
       {"a tree and two pieces", {crown, trunk, round({12, 1}, 0.3f), round({8, 1}, 0.3f)}, {}, {8, 10, 10.4f, 12}},
       {"a piece at the crown's edge", {crown, trunk, round({13.5f, 2}, 0.5f)}, {}, {10, 10.4f, 13.5f}},
+      // Nothing to draw: left out rather than darkening a crown's whole quad, or the sort.
+      {"no area", {crown, trunk, round({10, 1}, 0)}, {{10, 10.4f}}, {}},
+      {"not finite", {crown, round({std::nanf(""), 0}, 1), trunk, round({0, 0}, INFINITY)}, {{10, 10.4f}}, {}},
       {"a trunk sticking out of its crown", {round({10, 0}, 1), round({11.2f, 0}, 0.5f)}, {}, {10, 11.2f}},
   };
   auto byX = [](Vec2 l, Vec2 r) { return l.x < r.x || (l.x == r.x && l.y < r.y); };
