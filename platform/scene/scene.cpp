@@ -247,7 +247,7 @@ void Scene::registerComponent(GameObject& owner, Component& c) {
   }
   components_[index].component = &c;
   c.id_ = SlotId{index, components_[index].generation};
-  order_.componentAdded(c);
+  order_.componentAttached(c);
   if (!loading() && owner.activeInHierarchy_ && !owner.pendingDestroy_) wake(c);
 }
 
@@ -267,6 +267,8 @@ void Scene::enableComponent(Component& c) {
     if (!c.enabled_ || !c.object_->activeInHierarchy_) return;
   }
   c.live_ = true;
+  order_.componentLive(c);
+  if (hookPass_ && c.started_) rejoinedInPass_ = true;
   c.onEnable();
   if (!c.started_) queueStart(c);
 }
@@ -274,6 +276,7 @@ void Scene::enableComponent(Component& c) {
 void Scene::disableComponent(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
+  order_.componentRemoved(c);
   c.onDisable();
 }
 
@@ -338,26 +341,36 @@ void Scene::runPendingStarts() {
   pendingStarts_.clear();
 }
 
-void Scene::runPhysicsStepHooks() {
+// One hook over the live components in scene order. The list holds only live components,
+// so one that a hook brings back (already started) joins it mid-pass and still runs in this
+// pass when it stands after the one that brought it back.
+template <class Call>
+void Scene::runHookPass(uint8_t hook, Call call) {
   runPendingStarts();
-  const std::vector<SceneOrder::Entry>& order = order_.current();
-  const size_t n = order.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!(order[i].hooks & kStepHook)) continue;
-    Component* c = order[i].component;
-    if (c && c->live_ && c->started_ && !c->object_->pendingDestroy_) c->physicsStep();
+  const std::vector<SceneOrder::Entry>* order = &order_.current();
+  hookPass_ = true;
+  rejoinedInPass_ = false;
+  for (size_t i = 0; i < order->size(); ++i) {
+    const SceneOrder::Entry e = (*order)[i];
+    if (!(e.hooks & hook)) continue;
+    Component* c = e.component;
+    if (!c || !c->live_ || !c->started_ || c->object_->pendingDestroy_) continue;
+    call(*c);
+    if (rejoinedInPass_) {
+      rejoinedInPass_ = false;
+      order = &order_.current();
+      i = order_.indexAfter(e) - 1;
+    }
   }
+  hookPass_ = false;
+}
+
+void Scene::runPhysicsStepHooks() {
+  runHookPass(kStepHook, [](Component& c) { c.physicsStep(); });
 }
 
 void Scene::runFrameHooks() {
-  runPendingStarts();
-  const std::vector<SceneOrder::Entry>& order = order_.current();
-  const size_t n = order.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!(order[i].hooks & kFrameHook)) continue;
-    Component* c = order[i].component;
-    if (c && c->live_ && c->started_ && !c->object_->pendingDestroy_) c->frame();
-  }
+  runHookPass(kFrameHook, [](Component& c) { c.frame(); });
 }
 
 void Scene::broadcastApplicationPause(bool paused) {

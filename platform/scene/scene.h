@@ -169,6 +169,8 @@ class Scene {
   void onActivated(const std::vector<GameObject*>& changed);
   void onDeactivated(const std::vector<GameObject*>& changed);
   void queueStart(Component& c);
+  template <class Call>
+  void runHookPass(uint8_t hook, Call call);
   void freeSubtree(GameObject* o);
   void detachFromParent(GameObject* o);
 
@@ -194,6 +196,8 @@ class Scene {
   std::vector<ComponentRef> pendingComponentDestroys_;
   int loadingDepth_ = 0;
   bool tearingDown_ = false;
+  bool hookPass_ = false;        // a step or frame pass is under way
+  bool rejoinedInPass_ = false;  // it brought back a component that had already started
 
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<SceneSystem*> systemOrder_;

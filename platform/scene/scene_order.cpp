@@ -69,7 +69,7 @@ void SceneOrder::place(GameObject& o, bool subtree) {
     x.orderKey_ = key;
     if (!subtree) return;
     for (auto& c : x.components_)
-      if (c->updateHooks()) added_.push_back(c->id_);
+      if (c->live_ && c->updateHooks()) added_.push_back(c->id_);
   };
   if (subtree) {
     preorder(&o, assign);
@@ -90,9 +90,14 @@ void SceneOrder::relabel() {
   ++relabels_;
 }
 
-void SceneOrder::componentAdded(Component& c) {
-  c.orderSerial_ = nextSerial_++;
+void SceneOrder::componentAttached(Component& c) { c.orderSerial_ = nextSerial_++; }
+
+void SceneOrder::componentLive(Component& c) {
   if (c.updateHooks()) added_.push_back(c.id_);
+}
+
+size_t SceneOrder::indexAfter(const Entry& e) const {
+  return size_t(std::upper_bound(entries_.begin(), entries_.end(), e, before) - entries_.begin());
 }
 
 void SceneOrder::componentRemoved(Component& c) {
@@ -111,7 +116,7 @@ void SceneOrder::rebuildEntries() {
   auto collect = [&](GameObject& o) {
     for (auto& c : o.components_) {
       const uint8_t hooks = c->updateHooks();
-      if (!hooks) continue;
+      if (!hooks || !c->live_) continue;
       entries_.push_back({o.orderKey_, c->orderSerial_, c.get(), hooks});
       c->inOrder_ = true;
       c->sortedKey_ = o.orderKey_;
@@ -146,7 +151,7 @@ const std::vector<SceneOrder::Entry>& SceneOrder::current() {
   fresh.reserve(added_.size());
   for (SlotId id : added_) {
     Component* c = scene_.component(id);
-    if (!c) continue;  // removed before it ever ran
+    if (!c || !c->live_) continue;  // removed or switched off again before it ever ran
     const uint64_t key = c->object_->orderKey_;
     if (c->inOrder_ && c->sortedKey_ == key) continue;  // already in place
     fresh.push_back({key, c->orderSerial_, c, c->updateHooks()});

@@ -11,7 +11,8 @@ class Component;
 class GameObject;
 class Scene;
 
-// The components that have step or frame hooks of their own, kept in scene order (roots in order, each
+// The live components (enabled, on an active object) that have step or frame hooks of their
+// own, kept in scene order (roots in order, each
 // followed by its subtree; an object's components in the order they were attached) without
 // walking the scene on every change.
 //
@@ -34,11 +35,14 @@ class SceneOrder {
   void placeNew(GameObject& o) { place(o, false); }
   // `o` and its subtree were just re-attached as the last child of their new parent.
   void placeMoved(GameObject& o) { place(o, true); }
-  void componentAdded(Component& c);
-  void componentRemoved(Component& c);
+  void componentAttached(Component& c);  // takes its place among its object's components
+  void componentLive(Component& c);      // enabled: joins at the next refresh
+  void componentRemoved(Component& c);   // disabled or gone
 
   // The entries in scene order; skip null components.
   const std::vector<Entry>& current();
+  // The index of the first entry of current() after `e`'s place (`e` need not be there).
+  size_t indexAfter(const Entry& e) const;
 
   // Whole-scene key layouts so far, for tests and benchmarks.
   uint64_t relabels() const { return relabels_; }

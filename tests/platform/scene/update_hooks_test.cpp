@@ -1,5 +1,5 @@
-// The hook passes leave out components whose type has no step or frame code of its own,
-// and never a component that has some, however it was made or where the override sits.
+// The hook passes list only live components whose type has step or frame code of its own,
+// and never leave out one that has some, however it was made, switched or where the override sits.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -96,4 +96,55 @@ TEST(UpdateHooks, EveryWayOfMakingAComponentKeepsItsOwnHooks) {
   EXPECT_EQ(copy->getComponent<FramerChild>()->frames, 3);
   // Idle is left out of the passes, on the source and on the copy.
   EXPECT_EQ(entriesIn(scene), 2u * 3u + 1u);
+}
+
+namespace {
+
+// Switches a target off and on again from inside its own step, before the target's turn.
+class Switcher : public Behaviour {
+ public:
+  Stepper* target = nullptr;
+  void physicsStep() override {
+    if (!target) return;
+    target->setEnabled(false);
+    target->setEnabled(true);
+  }
+};
+
+}  // namespace
+
+TEST(UpdateHooks, OnlyLiveComponentsAreListedAndComeBackWhenSwitchedOn) {
+  Scene scene(types());
+  GameObject* parent = scene.createObject("parent");
+  GameObject* child = scene.createObject("child", parent);
+  auto* onParent = parent->addComponent<Stepper>();
+  auto* onChild = child->addComponent<Stepper>();
+  auto* switcher = scene.createObject("switcher")->addComponent<Switcher>();
+  scene.runPhysicsStepHooks();
+  EXPECT_EQ(entriesIn(scene), 3u);
+
+  onParent->setEnabled(false);
+  parent->setActive(false);  // the child goes with it
+  scene.runPhysicsStepHooks();
+  EXPECT_EQ(entriesIn(scene), 1u);
+  EXPECT_EQ(onParent->steps, 1);
+  EXPECT_EQ(onChild->steps, 1);
+
+  // Back in the order they were, each step once a pass.
+  parent->setActive(true);
+  onParent->setEnabled(true);
+  scene.runPhysicsStepHooks();
+  scene.runPhysicsStepHooks();
+  EXPECT_EQ(entriesIn(scene), 3u);
+  EXPECT_EQ(onParent->steps, 3);
+  EXPECT_EQ(onChild->steps, 3);
+
+  // Switched off and on by a hook earlier in the pass: it still runs in that pass.
+  GameObject* late = scene.createObject("late");
+  auto* lateStepper = late->addComponent<Stepper>();
+  scene.runPhysicsStepHooks();
+  switcher->target = lateStepper;
+  scene.runPhysicsStepHooks();
+  EXPECT_EQ(lateStepper->steps, 2);
+  EXPECT_EQ(onChild->steps, 5);
 }
