@@ -91,7 +91,7 @@ void PhysicsWorldImpl::writeBack(float dt) {
     b.object->setPositionAndRotation(toVec3(t.getOrigin()), toQuat(t.getRotation()));
     movedByStep_.push_back(b.object);
     b.seenTransform = b.object->transformVersion();
-    for (ColliderRecord* s : b.solids) ++s->poseVersion;
+    for (ColliderRecord* s : b.solids) touchPose(*s);
   }
 }
 

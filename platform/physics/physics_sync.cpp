@@ -132,7 +132,7 @@ void PhysicsWorldImpl::syncCollider(ColliderRecord& r) {
     enterRole(r, role, body);
   } else if (role == ColliderRole::BodySolid) {
     r.body->shapeDirty = true;
-    ++r.poseVersion;
+    touchPose(r);
   } else if (role != ColliderRole::Off) {
     placeOwnObject(r, true);
   }
@@ -171,7 +171,7 @@ void PhysicsWorldImpl::leaveRole(ColliderRecord& r) {
     case ColliderRole::Off: break;
   }
   r.role = ColliderRole::Off;
-  ++r.poseVersion;
+  touchPose(r);
 }
 
 void PhysicsWorldImpl::enterRole(ColliderRecord& r, ColliderRole role, BodyRecord* body) {
@@ -191,7 +191,7 @@ void PhysicsWorldImpl::enterRole(ColliderRecord& r, ColliderRole role, BodyRecor
                                    [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; }),
                   &r);
       body->shapeDirty = true;
-      ++r.poseVersion;
+      touchPose(r);
       break;
     }
     case ColliderRole::Off: break;
@@ -208,7 +208,8 @@ void PhysicsWorldImpl::placeOwnObject(ColliderRecord& r, bool shapeChanged) {
   const Aabb oldBounds = r.bounds;
   r.pose = placeShape(s, o.position(), rotation);
   r.bounds = boundsOf(r.pose);
-  r.poseBuilt = ++r.poseVersion;
+  touchPose(r);
+  r.poseBuilt = r.poseVersion;
   if (r.role == ColliderRole::Trigger) {
     placeTrigger(r);
     return;
@@ -288,7 +289,7 @@ void PhysicsWorldImpl::syncBody(BodyRecord& b) {
     // A kinematic body in the world gets its velocity from this move; anywhere else it jumped.
     if (!b.inWorld || firstLook) b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
     b.seenTransform = o.transformVersion();
-    for (ColliderRecord* s : b.solids) ++s->poseVersion;
+    for (ColliderRecord* s : b.solids) touchPose(*s);
     b.body->activate(true);
   }
   updateWorldMembership(b, modeChanged);
@@ -306,7 +307,7 @@ void PhysicsWorldImpl::rebuildBodyShape(BodyRecord& b) {
     s->scaled = s->component->scaledShape(b.scale);
     if (s->shape) old.push_back(std::move(s->shape));
     s->shape = makeShape(s->scaled);
-    ++s->poseVersion;
+    touchPose(*s);
   }
   std::unique_ptr<btCompoundShape> oldCompound = std::move(b.compound);
   std::unique_ptr<btCompoundShape> compound;
@@ -389,6 +390,13 @@ void PhysicsWorldImpl::leaveWorld(BodyRecord& b) {
   world_.removeRigidBody(b.body.get());
   b.inWorld = false;
   wakeBodiesIn({toVec3(lo), toVec3(hi)});  // what rested on it falls
+}
+
+void PhysicsWorldImpl::touchPose(ColliderRecord& r) {
+  ++r.poseVersion;
+  if (r.poseQueued) return;
+  r.poseQueued = true;
+  poseChanged_.push_back(&r);
 }
 
 const WorldShape& PhysicsWorldImpl::poseOf(ColliderRecord& r) {

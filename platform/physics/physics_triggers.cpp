@@ -100,8 +100,12 @@ void PhysicsWorldImpl::wakeTriggersNearChanges() {
   // meet where it was or where it is now: only their contacts with it can have changed. A
   // trigger that changed itself looks again at everything.
   ChangeNotifier notify;
-  for (auto& rp : colliders_) {
+  poseWalk_.swap(poseChanged_);
+  poseChanged_.clear();
+  std::sort(poseWalk_.begin(), poseWalk_.end(), bySerial);  // the order of every report after
+  for (ColliderRecord* rp : poseWalk_) {
     ColliderRecord& r = *rp;
+    r.poseQueued = false;
     if (r.poseVersion == r.passPose) continue;
     r.passPose = r.poseVersion;
     if (r.role == ColliderRole::Trigger) {

@@ -73,6 +73,7 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
   rec->isMover = dynamic_cast<CharacterMover*>(&c) != nullptr;
   rec->offCount = c.offCount_;
   c.record_ = rec.get();
+  touchPose(*rec);  // a new collider is news to the triggers around it
   colliders_.push_back(std::move(rec));
 }
 

@@ -75,6 +75,7 @@ struct ColliderRecord {
   Aabb bounds;
   uint64_t poseVersion = 1;  // bumped whenever the world volume may have changed
   uint64_t poseBuilt = 0;
+  bool poseQueued = false;   // listed for the next trigger pass as changed
 
   std::vector<TriggerContact> contacts;  // Trigger: by the other's serial
   btDbvtNode* triggerLeaf = nullptr;     // Trigger: its bounds in the trigger tree
@@ -178,6 +179,9 @@ class PhysicsWorldImpl {
   void leaveWorld(BodyRecord& b);
   BodyRecord* bodyOn(GameObject& object) const;
   const WorldShape& poseOf(ColliderRecord& r);
+  // The world volume may have changed: the next trigger pass looks at it, and only the
+  // colliders so listed, not every collider in the scene.
+  void touchPose(ColliderRecord& r);
 
   // step
   void integrateVelocities(float dt);
@@ -220,6 +224,8 @@ class PhysicsWorldImpl {
   // The colliders placed by their own object (triggers, static solids, movers), by object.
   std::unordered_map<const GameObject*, std::vector<ColliderRecord*>> placedOn_;
   std::vector<ColliderRecord*> carried_;       // scratch of placeCarriedColliders
+  std::vector<ColliderRecord*> poseChanged_;   // touched since the last trigger pass
+  std::vector<ColliderRecord*> poseWalk_;      // scratch of wakeTriggersNearChanges
   std::vector<ColliderRecord*> candidates_;  // scratch
   std::vector<TriggerContact> nextContacts_; // scratch
   std::vector<TriggerEvent> events_;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 #include <string>
 
@@ -422,6 +423,43 @@ TEST_F(TriggerTest, AColliderThatWentBesideATriggerAtRestLeavesNothingBehind) {
   zone->setPosition(Vec3(0, 0.5f, 0));
   step(2);
   EXPECT_TRUE(zoneLog->entries.empty());
+}
+TEST_F(TriggerTest, EveryKindOfChangeBetweenStepsReachesATriggerAtRest) {
+  // A trigger whose surroundings have not changed for a while looks only at what changed
+  // since its last pass: each change made by code between steps must still get there.
+  GameObject* zone = object("Zone", Vec3(0, 0, 0));
+  box(zone, Vec3(4, 4, 4), true);
+  TriggerLog* zoneLog = log(zone);
+  GameObject* moved = object("Moved", Vec3(10, 0, 0));
+  box(moved, Vec3(1, 1, 1));
+  GameObject* grown = object("Grown", Vec3(3, 0, 0));
+  BoxCollider* grownBox = box(grown, Vec3(0.5f, 0.5f, 0.5f));
+  GameObject* switched = object("Switched", Vec3(1, 0, 0));
+  BoxCollider* switchedBox = box(switched, Vec3(1, 1, 1));
+  switchedBox->setEnabled(false);
+  GameObject* sleeper = object("Sleeper", Vec3(-10, 0, 0));
+  box(sleeper, Vec3(1, 1, 1));
+  body(sleeper, 1.0f, false);
+  GameObject* parent = object("Parent", Vec3(0, 10, 0));
+  box(object("Carried", Vec3(0, 10, 0), parent), Vec3(1, 1, 1));
+  step(60);  // everything at rest, the body asleep
+  ASSERT_TRUE(zoneLog->entries.empty());
+
+  const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+      {"Moved", [&] { moved->setPosition(Vec3(0.5f, 0, 0)); }},
+      {"Grown", [&] { grownBox->setSize(Vec3(3, 3, 3)); }},
+      {"Switched", [&] { switchedBox->setEnabled(true); }},
+      {"Sleeper", [&] { sleeper->setPosition(Vec3(-1, 0, 0)); }},
+      {"Carried", [&] { parent->setPosition(Vec3(0, 0, 0)); }},
+      {"New", [&] { box(object("New", Vec3(0, -1, 0)), Vec3(1, 1, 1)); }},
+  };
+  for (const auto& [name, change] : changes) {
+    zoneLog->entries.clear();
+    step(5);
+    change();
+    step();
+    EXPECT_EQ(zoneLog->entries, (std::vector<Entry>{{steps(), true, name}})) << name;
+  }
 }
 }  // namespace
 }  // namespace eng::test
