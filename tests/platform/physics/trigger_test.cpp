@@ -440,6 +440,9 @@ TEST_F(TriggerTest, EveryKindOfChangeBetweenStepsReachesATriggerAtRest) {
   GameObject* sleeper = object("Sleeper", Vec3(-10, 0, 0));
   box(sleeper, Vec3(1, 1, 1));
   body(sleeper, 1.0f, false);
+  GameObject* grownBody = object("GrownBody", Vec3(0, 0, 3));
+  BoxCollider* grownBodyBox = box(grownBody, Vec3(0.5f, 0.5f, 0.5f));
+  body(grownBody, 1.0f, false);
   GameObject* parent = object("Parent", Vec3(0, 10, 0));
   box(object("Carried", Vec3(0, 10, 0), parent), Vec3(1, 1, 1));
   step(60);  // everything at rest, the body asleep
@@ -448,6 +451,7 @@ TEST_F(TriggerTest, EveryKindOfChangeBetweenStepsReachesATriggerAtRest) {
   const std::vector<std::pair<std::string, std::function<void()>>> changes = {
       {"Moved", [&] { moved->setPosition(Vec3(0.5f, 0, 0)); }},
       {"Grown", [&] { grownBox->setSize(Vec3(3, 3, 3)); }},
+      {"GrownBody", [&] { grownBodyBox->setSize(Vec3(3, 3, 3)); }},  // a body's, asleep
       {"Switched", [&] { switchedBox->setEnabled(true); }},
       {"Sleeper", [&] { sleeper->setPosition(Vec3(-1, 0, 0)); }},
       {"Carried", [&] { parent->setPosition(Vec3(0, 0, 0)); }},
