@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <thread>
+#include <utility>
 
 #include "app/protocol/screen.h"
 #include "app/session/game_session.h"
@@ -64,6 +65,16 @@ HeadlessGame::~HeadlessGame() {
   events_.setClock(nullptr);
   session_.reset();  // commits the store
   tape_.reset();     // the scene no longer plays into it
+}
+
+std::unique_ptr<HeadlessGame> HeadlessGame::openForRun(const HeadlessOptions& options, std::ostream& err,
+                                                     const RegisterTypes& extraTypes) {
+  OpenGameResult opened = open(options, err, extraTypes);
+  if (!opened) {
+    err << opened.error() << "\n";
+    return nullptr;
+  }
+  return std::move(*opened);
 }
 
 protocol::FramePacer HeadlessGame::pacer() {

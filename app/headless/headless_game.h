@@ -37,6 +37,9 @@ class HeadlessGame {
   // The log's lines go to `logOut` (unless options.quiet), which must outlive the game.
   static OpenGameResult open(const HeadlessOptions& options, std::ostream& logOut,
                              const RegisterTypes& extraTypes = {});
+  // The same for a run of the executable: null once why it could not start is said on `err`.
+  static std::unique_ptr<HeadlessGame> openForRun(const HeadlessOptions& options, std::ostream& err,
+                                                  const RegisterTypes& extraTypes);
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -47,6 +50,8 @@ class HeadlessGame {
   // The protocol's frames: paced to the wall clock when running in real time, and heard
   // by the audio tape when recording; none when neither.
   protocol::FramePacer pacer();
+  // The protocol driving this game, paced as above.
+  protocol::Protocol driver() { return protocol::Protocol(session(), events(), pacer()); }
   // The recording of a --record-audio run, else null.
   AudioTape* tape() { return tape_.get(); }
 

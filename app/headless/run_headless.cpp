@@ -39,19 +39,15 @@ int runHeadless(const HeadlessOptions& options, std::istream& in, std::ostream& 
       return app::kExitBadCommandLine;
     }
   }
-  OpenGameResult opened = HeadlessGame::open(options, err, extraTypes);
-  if (!opened) {
-    err << opened.error() << "\n";
-    return app::kExitCannotOpen;
-  }
-  HeadlessGame& game = **opened;
-  protocol::Protocol driver(game.session(), game.events(), game.pacer());
+  const std::unique_ptr<HeadlessGame> game = HeadlessGame::openForRun(options, err, extraTypes);
+  if (!game) return app::kExitCannotOpen;
+  protocol::Protocol driver = game->driver();
   protocol::runProtocol(driver, options.script.empty() ? in : script, out);
   if (driver.endedUnsaved()) {
     err << "the save could not be written: it holds less than the game answered\n";
     return app::kExitCannotOpen;
   }
-  if (AudioTape* tape = game.tape()) {
+  if (AudioTape* tape = game->tape()) {
     driver.runFrames(uint64_t(std::max(options.frames, 0)));
     if (auto written = tape->write(options.recordAudio); !written) {
       err << "record-audio: " << written.error() << "\n";

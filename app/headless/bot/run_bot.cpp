@@ -12,13 +12,9 @@ namespace headless {
 int runBot(const HeadlessOptions& given, std::ostream& out, std::ostream& err, const RegisterTypes& extraTypes) {
   HeadlessOptions options = given;
   options.quiet = true;  // standard error carries the bot's own lines
-  OpenGameResult opened = HeadlessGame::open(options, err, extraTypes);
-  if (!opened) {
-    err << opened.error() << "\n";
-    return app::kExitCannotOpen;
-  }
-  HeadlessGame& game = **opened;
-  protocol::Protocol driver(game.session(), game.events(), game.pacer());
+  const std::unique_ptr<HeadlessGame> game = HeadlessGame::openForRun(options, err, extraTypes);
+  if (!game) return app::kExitCannotOpen;
+  protocol::Protocol driver = game->driver();
   bot::BotPlayer player(driver, {options.botMinutes, options.botOffers}, err);
   const bool done = player.play();
   const app::SaveResult saved = driver.saveNow();

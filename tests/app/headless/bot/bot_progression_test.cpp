@@ -78,7 +78,7 @@ TEST(BotProgression, TheBotFinishesTheStatueInTimeReportingEveryStageOnceAndEach
   auto opened = headless::HeadlessGame::open(options, std::cerr);
   ASSERT_TRUE(opened) << opened.error();
   headless::HeadlessGame& game = **opened;
-  protocol::Protocol driver(game.session(), game.events(), game.pacer());
+  protocol::Protocol driver = game.driver();
   std::ostringstream log;
   bot::BotPlayer player(driver, {120, false}, log);
   std::vector<StageSave> saves;
