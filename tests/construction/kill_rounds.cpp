@@ -1,23 +1,18 @@
 #include "kill_rounds.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/spawned_process.h"
 
 namespace killtest {
 
@@ -75,61 +70,26 @@ call BitcoinFarm SpeedVoid 0
 quit
 )";
 
-struct Runner {
-  pid_t pid = -1;
-};
+using eng::test::SpawnedProcess;
 
 // Starts the runner on the save with `script` on its standard input; its answers go to `out`.
-Runner start(const Options& o, const std::filesystem::path& save, const std::string& script,
-             const std::filesystem::path& out) {
-  int in[2];
-  if (pipe(in) != 0) return {};
-  const std::string exe = o.headless.string(), scene = o.scene.string(), savePath = save.string();
-  const std::string outPath = out.string(), errPath = (o.workDir / "runner.err").string();
-  std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>("--scene"),
-                          const_cast<char*>(scene.c_str()), const_cast<char*>("--save"),
-                          const_cast<char*>(savePath.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_addclose(&actions, in[0]);
-  posix_spawn_file_actions_addclose(&actions, in[1]);
-  Runner r;
-  if (posix_spawn(&r.pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) r.pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  close(in[0]);
+std::unique_ptr<SpawnedProcess> start(const Options& o, const std::filesystem::path& save, const std::string& script,
+                                      const std::filesystem::path& out) {
+  auto r = std::make_unique<SpawnedProcess>(
+      std::vector<std::string>{o.headless.string(), "--scene", o.scene.string(), "--save", save.string()},
+      SpawnedProcess::Streams{.output = out, .errors = o.workDir / "runner.err", .appendErrors = true});
   // The script is small enough for the pipe: write it all and close, as a file would end.
-  const ssize_t written = write(in[1], script.data(), script.size());
-  (void)written;
-  close(in[1]);
+  if (r->started()) r->write(script);
+  r->closeInput();
   return r;
-}
-
-// Waits for the runner; true when it ended by itself before `deadline`.
-bool waitUntil(const Runner& r, Clock::time_point deadline) {
-  for (;;) {
-    int status = 0;
-    if (waitpid(r.pid, &status, WNOHANG) == r.pid) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-}
-
-void killNow(const Runner& r) {
-  kill(r.pid, SIGKILL);
-  int status = 0;
-  waitpid(r.pid, &status, 0);
 }
 
 // Runs a script to its end and gives back the answers.
 std::vector<std::string> runToEnd(const Options& o, const std::filesystem::path& save, const std::string& script) {
   const auto out = o.workDir / "answers.txt";
-  Runner r = start(o, save, script, out);
-  if (r.pid < 0) return {};
-  int status = 0;
-  waitpid(r.pid, &status, 0);
+  const auto r = start(o, save, script, out);
+  if (!r->started()) return {};
+  r->wait();
   std::ifstream in(out);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -223,14 +183,15 @@ Report runKillRounds(const Options& o, std::ostream& log) {
       continue;
     }
     const auto expected = totals(before);
-    Runner r = start(o, save, kPayingRound, "/dev/null");
-    if (r.pid < 0) {
+    const auto r = start(o, save, kPayingRound, "/dev/null");
+    if (!r->started()) {
       fail("the runner did not start: " + o.headless.string());
       break;
     }
-    const bool endedFirst = waitUntil(r, Clock::now() + std::chrono::microseconds(delay(random)));
+    const bool endedFirst = r->waitUntil(Clock::now() + std::chrono::microseconds(delay(random))).has_value();
     if (!endedFirst) {
-      killNow(r);
+      r->kill();
+      r->wait();
       ++report.killedMidRun;
     }
     report.rounds = round;

@@ -8,13 +8,14 @@
 #include <random>
 #include <vector>
 
-#include "runner_process.h"
+#include "tests/support/spawned_process.h"
 #include "save_rows.h"
 
 namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
+using eng::test::runToEnd;
 
 std::string readBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

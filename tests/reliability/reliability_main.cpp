@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "damaged_saves.h"
-#include "runner_process.h"
+#include "tests/support/spawned_process.h"
 #include "save_kills.h"
 
 namespace fs = std::filesystem;
 using namespace reliability;
+using eng::test::runToEnd;
 
 namespace {
 

@@ -11,13 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "runner_process.h"
+#include "tests/support/spawned_process.h"
 #include "save_rows.h"
 
 namespace reliability {
 namespace {
 
 namespace fs = std::filesystem;
+using eng::test::SpawnedProcess;
 
 void note(KillReport& r, const std::string& failure) {
   if (r.firstFailure.empty()) r.firstFailure = failure;
@@ -74,15 +75,15 @@ struct Walker {
 };
 
 // One command and its answer; nothing once the runner is gone.
-std::optional<std::string> ask(RunnerProcess& p, const std::string& command, KillReport* r = nullptr) {
-  if (!p.send(command)) return std::nullopt;
+std::optional<std::string> ask(SpawnedProcess& p, const std::string& command, KillReport* r = nullptr) {
+  if (!p.write(command + "\n")) return std::nullopt;
   auto answer = p.readLine();
   if (r && answer && answer->starts_with("{\"error\"")) ++r->refusedCommands;
   return answer;
 }
 
 // Plays until the runner dies; false if it ended although it was never killed.
-bool play(RunnerProcess& p, Walker& w, KillReport& r) {
+bool play(SpawnedProcess& p, Walker& w, KillReport& r) {
   // Every start brings something to pay with, so that sites, tiles and upgrades get bought.
   for (const char* start : {"frames 1", "call GameController AgreementOn", "run 1.2", "call GameController MoneyPlus 1500",
                             "call GameController OrePlus 300", "call GameController BitcoinPlus 300",
@@ -206,8 +207,8 @@ KillReport runKills(const fs::path& headless, const fs::path& workDir, int kills
   const fs::path save = workDir / "save.db";
   Walker w{std::mt19937_64(seed), {}, false, std::nullopt};
   for (int round = 0; round < kills; ++round) {
-    RunnerProcess p({headless.string(), "--save", save.string(), "--quiet", "--seed", std::to_string(seed + round)},
-                    workDir / "stderr.txt");
+    SpawnedProcess p({headless.string(), "--save", save.string(), "--quiet", "--seed", std::to_string(seed + round)},
+                     {.errors = workDir / "stderr.txt"});
     if (!p.started()) {
       note(r, "cannot start " + headless.string());
       ++r.crashes;
@@ -222,7 +223,9 @@ KillReport runKills(const fs::path& headless, const fs::path& workDir, int kills
                          w.killed);
       ended = !play(p, w, r);
     }
-    const int status = p.finish(ended);
+    if (ended) p.kill();
+    p.closeInput();
+    const int status = p.wait();
     ++r.kills;
     if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
       ++r.crashes;

@@ -1,13 +1,8 @@
 // The runner as a process: standard output carries only the protocol, and a run killed
 // from outside leaves a store that opens and holds every frame committed before.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,92 +12,20 @@
 #include "platform/services/log.h"
 #include "platform/store/sqlite_store.h"
 #include "tests/app/headless/headless_test_support.h"
-
-extern char** environ;
+#include "tests/support/spawned_process.h"
 
 namespace headless::test {
 namespace {
 
-// A child process with its standard input and output on pipes, its errors in a file.
-class Child {
+// The runner on pipes, its errors in a file; a failed start or write fails the test.
+class Child : public eng::test::SpawnedProcess {
  public:
-  Child(std::vector<std::string> args, const fs::path& errorFile) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) {
-      ADD_FAILURE() << "pipe";
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      ADD_FAILURE() << "cannot start " << args[0];
-      pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    close(out[1]);
-    toChild_ = in[1];
-    fromChild_ = out[0];
+  Child(const std::vector<std::string>& args, const fs::path& errorFile) : SpawnedProcess(args, {.errors = errorFile}) {
+    if (!started()) ADD_FAILURE() << "cannot start " << args[0];
   }
-  ~Child() {
-    if (pid_ > 0 && !waited_) {
-      kill(pid_, SIGKILL);
-      wait();
-    }
-    if (toChild_ >= 0) close(toChild_);
-    if (fromChild_ >= 0) close(fromChild_);
-  }
-
-  void send(std::string_view text) { ASSERT_EQ(write(toChild_, text.data(), text.size()), ssize_t(text.size())); }
-  void closeInput() {
-    close(toChild_);
-    toChild_ = -1;
-  }
-  // One line of its standard output; empty once it has ended or after the timeout.
-  std::string readLine(std::chrono::seconds timeout = std::chrono::seconds(30)) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (true) {
-      if (auto nl = buffered_.find('\n'); nl != std::string::npos) {
-        std::string line = buffered_.substr(0, nl);
-        buffered_.erase(0, nl + 1);
-        return line;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return {};
-      pollfd p{fromChild_, POLLIN, 0};
-      if (poll(&p, 1, int(left.count())) <= 0) return {};
-      char buf[4096];
-      const ssize_t n = read(fromChild_, buf, sizeof buf);
-      if (n <= 0) return {};
-      buffered_.append(buf, size_t(n));
-    }
-  }
-  void killNow() { kill(pid_, SIGKILL); }
-  // The wait status.
-  int wait() {
-    if (!waited_) waitpid(pid_, &status_, 0);
-    waited_ = true;
-    return status_;
-  }
-  // Whether it has ended by now (without waiting).
-  bool ended() {
-    if (!waited_ && waitpid(pid_, &status_, WNOHANG) == pid_) waited_ = true;
-    return waited_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int toChild_ = -1, fromChild_ = -1;
-  std::string buffered_;
-  bool waited_ = false;
-  int status_ = 0;
+  void send(std::string_view text) { ASSERT_TRUE(write(text)); }
+  // One line of its standard output; empty once it has ended or after 30 s.
+  std::string readLine() { return SpawnedProcess::readLine(30000).value_or(""); }
 };
 
 std::unique_ptr<eng::SqliteStore> reopen(const fs::path& save) {
@@ -216,7 +139,7 @@ TEST(RunnerProcess, AKilledRunLeavesEveryCommittedFrame) {
     child.send("call @GameController MoneyPlus 7\npause\n");
     ASSERT_EQ(child.readLine(), R"({"ok":true})");
     ASSERT_EQ(child.readLine(), R"({"ok":true})");
-    child.killNow();
+    child.kill();
     child.wait();
   }
   auto store = reopen(save);
@@ -238,7 +161,7 @@ TEST(RunnerProcess, AKillInTheMiddleOfFramesLosesNoWholeFrameAndNoHalfFrame) {
     const auto sent = std::chrono::steady_clock::now();
     child.send("run 100000\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    child.killNow();
+    child.kill();
     elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
     child.wait();
   }
@@ -258,7 +181,7 @@ TEST(RunnerProcess, AKillInTheMiddleOfASequenceKeepsThePlayersJoystick) {
     Child child({HEADLESS_EXE, "--scene", scene, "--save", save.string()}, dir / "stderr.txt");
     child.send("call @GameController AgreementOn\nrun 1.5\ncall @GameController ObmenBuildVoid\nframes 10\n");
     for (int i = 0; i < 4; ++i) ASSERT_FALSE(child.readLine().empty());
-    child.killNow();
+    child.kill();
     child.wait();
   }
   {
