@@ -46,11 +46,20 @@ void Collider::awake() {
   world_->impl().addCollider(*this);
 }
 
-void Collider::onEnable() { on_ = true; }
+void Collider::markChanged() {
+  ++changes_;
+  if (record_) world_->impl().queueSync(*record_);
+}
+
+void Collider::onEnable() {
+  on_ = true;
+  if (record_) world_->impl().queueSync(*record_);
+}
 
 void Collider::onDisable() {
   on_ = false;
   ++offCount_;
+  if (record_) world_->impl().queueSync(*record_);
 }
 
 void Collider::onDestroy() {

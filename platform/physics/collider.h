@@ -53,8 +53,8 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
-  // Every change the world has to pick up at the next step bumps this.
-  void markChanged() { ++changes_; }
+  // Every change the world has to pick up at the next step goes through here.
+  void markChanged();
   virtual bool canBeTrigger() const { return true; }
   PhysicsWorld* world() const { return world_; }
 

@@ -89,7 +89,6 @@ void PhysicsWorldImpl::writeBack(float dt) {
     if (b.inWorld && !active) world_.updateSingleAabb(&body);
     const btTransform& t = body.getWorldTransform();
     b.object->setPositionAndRotation(toVec3(t.getOrigin()), toQuat(t.getRotation()));
-    movedByStep_.push_back(b.object);
     b.seenTransform = b.object->transformVersion();
     for (ColliderRecord* s : b.solids) touchPose(*s);
   }

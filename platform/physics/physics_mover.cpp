@@ -51,7 +51,7 @@ Vec3 PhysicsWorldImpl::moveCharacter(CharacterMover& mover, Vec3 delta, bool& hi
   hit = false;
   ColliderRecord* r = mover.record_;
   if (!r) return Vec3(0);
-  syncAll();  // sweep against where things stand now
+  syncChanged(true);  // sweep against where things stand now
   if (r->role != ColliderRole::Mover || !r->shape) return Vec3(0);
 
   const auto* shape = static_cast<const btConvexShape*>(r->shape.get());

@@ -4,6 +4,7 @@
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics_world_impl.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace eng {
 
@@ -49,42 +50,80 @@ struct WakeCallback : btBroadphaseAabbCallback {
   }
 };
 
-}  // namespace
-
-void PhysicsWorldImpl::syncAll() {
-  syncColliders();
-  for (auto& b : bodies_)
-    if (!b->dead) syncBody(*b);
-}
-
-void PhysicsWorldImpl::syncColliders() {
-  for (auto& r : colliders_)
-    if (!r->dead) syncCollider(*r);
-}
-
-// Only the step moved anything since the sync before it, and it moved only bodies' objects:
-// the colliders that follow are on those objects and below them, not all over the scene.
-void PhysicsWorldImpl::placeCarriedColliders() {
-  carried_.clear();
-  for (GameObject* o : movedByStep_) noteCarried(*o);
-  movedByStep_.clear();
-  std::sort(carried_.begin(), carried_.end(),
-            [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; });
-  carried_.erase(std::unique(carried_.begin(), carried_.end()), carried_.end());
-  for (ColliderRecord* r : carried_) syncCollider(*r);
-}
-
-void PhysicsWorldImpl::noteCarried(GameObject& object) {
-  if (auto it = placedOn_.find(&object); it != placedOn_.end())
-    carried_.insert(carried_.end(), it->second.begin(), it->second.end());
-  for (GameObject* child : object.children()) noteCarried(*child);
-}
-
-namespace {
 bool placedByItsObject(ColliderRole role) {
   return role == ColliderRole::Trigger || role == ColliderRole::StaticSolid || role == ColliderRole::Mover;
 }
+
 }  // namespace
+
+void PhysicsWorldImpl::queueSync(ColliderRecord& r) {
+  if (r.syncQueued || r.dead) return;
+  r.syncQueued = true;
+  colliderQueue_.push_back(&r);
+}
+
+void PhysicsWorldImpl::queueSync(BodyRecord& b) {
+  if (b.syncQueued || b.dead) return;
+  b.syncQueued = true;
+  bodyQueue_.push_back(&b);
+}
+
+void PhysicsWorldImpl::watchObject(GameObject& object, ColliderRecord* collider, BodyRecord* body) {
+  Watched& w = watched_[&object];
+  if (collider) w.colliders.push_back(collider);
+  if (body) w.body = body;
+  object.watch();
+}
+
+void PhysicsWorldImpl::unwatchObject(GameObject& object, ColliderRecord* collider, BodyRecord* body) {
+  auto it = watched_.find(&object);
+  if (it == watched_.end()) return;
+  Watched& w = it->second;
+  if (collider) std::erase(w.colliders, collider);
+  if (body && w.body == body) w.body = nullptr;
+  if (w.colliders.empty() && !w.body) watched_.erase(it);
+  object.unwatch();
+}
+
+// The scene lists the watched objects that moved (themselves or through a parent) or are
+// going away. What follows them is looked at where its copy of the placement is stale: a
+// body's own step writing it back leaves none, and a body's solid colliders follow the body.
+void PhysicsWorldImpl::takeMovedObjects() {
+  scene_.takeWatchedChanges(moved_);
+  for (GameObject* o : moved_) {
+    auto it = watched_.find(o);
+    if (it == watched_.end()) continue;
+    const uint64_t version = o->transformVersion();
+    const bool going = o->pendingDestroy();
+    for (ColliderRecord* r : it->second.colliders)
+      if (going || (placedByItsObject(r->role) && r->seenTransform != version)) queueSync(*r);
+    if (BodyRecord* b = it->second.body; b && (going || b->seenTransform != version)) queueSync(*b);
+  }
+}
+
+void PhysicsWorldImpl::syncChanged(bool withBodies) {
+  takeMovedObjects();
+  auto bySerial = [](const auto* a, const auto* b) { return a->serial < b->serial; };
+  while (!colliderQueue_.empty()) {
+    colliderWork_.swap(colliderQueue_);
+    std::sort(colliderWork_.begin(), colliderWork_.end(), bySerial);
+    for (ColliderRecord* r : colliderWork_) {
+      r->syncQueued = false;
+      if (!r->dead) syncCollider(*r);
+    }
+    colliderWork_.clear();
+  }
+  if (!withBodies) return;  // what the step itself moved: the bodies are where they are
+  while (!bodyQueue_.empty()) {
+    bodyWork_.swap(bodyQueue_);
+    std::sort(bodyWork_.begin(), bodyWork_.end(), bySerial);
+    for (BodyRecord* b : bodyWork_) {
+      b->syncQueued = false;
+      if (!b->dead) syncBody(*b);
+    }
+    bodyWork_.clear();
+  }
+}
 
 BodyRecord* PhysicsWorldImpl::bodyOn(GameObject& object) const {
   RigidBody* rb = object.getComponent<RigidBody>();
@@ -112,7 +151,7 @@ void PhysicsWorldImpl::syncCollider(ColliderRecord& r) {
   }
 
   BodyRecord* owner = (!r.isMover && !c.trigger_) ? bodyOn(*r.object) : nullptr;
-  if (owner) owner->shapeDirty = true;  // even a solid collider that is off weighs in its inertia
+  if (owner) markShapeDirty(*owner);  // even a solid collider that is off weighs in its inertia
   ColliderRole role = ColliderRole::Off;
   BodyRecord* body = nullptr;
   if (on) {
@@ -131,7 +170,7 @@ void PhysicsWorldImpl::syncCollider(ColliderRecord& r) {
     leaveRole(r);
     enterRole(r, role, body);
   } else if (role == ColliderRole::BodySolid) {
-    r.body->shapeDirty = true;
+    markShapeDirty(*r.body);
     touchPose(r);
   } else if (role != ColliderRole::Off) {
     placeOwnObject(r, true);
@@ -139,13 +178,6 @@ void PhysicsWorldImpl::syncCollider(ColliderRecord& r) {
 }
 
 void PhysicsWorldImpl::leaveRole(ColliderRecord& r) {
-  if (placedByItsObject(r.role)) {
-    auto it = placedOn_.find(r.object);
-    if (it != placedOn_.end()) {
-      std::erase(it->second, &r);
-      if (it->second.empty()) placedOn_.erase(it);
-    }
-  }
   switch (r.role) {
     case ColliderRole::Trigger:
       r.contacts.clear();
@@ -163,7 +195,7 @@ void PhysicsWorldImpl::leaveRole(ColliderRecord& r) {
     case ColliderRole::BodySolid: {
       auto& list = r.body->solids;
       list.erase(std::remove(list.begin(), list.end(), &r), list.end());
-      r.body->shapeDirty = true;
+      markShapeDirty(*r.body);
       if (r.shape) r.body->retired.push_back(std::move(r.shape));  // the body may still point at it
       r.body = nullptr;
       break;
@@ -176,7 +208,6 @@ void PhysicsWorldImpl::leaveRole(ColliderRecord& r) {
 
 void PhysicsWorldImpl::enterRole(ColliderRecord& r, ColliderRole role, BodyRecord* body) {
   r.role = role;
-  if (placedByItsObject(role)) placedOn_[r.object].push_back(&r);
   switch (role) {
     case ColliderRole::Trigger:
       placeOwnObject(r, true);
@@ -190,7 +221,7 @@ void PhysicsWorldImpl::enterRole(ColliderRecord& r, ColliderRole role, BodyRecor
       list.insert(std::upper_bound(list.begin(), list.end(), &r,
                                    [](const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; }),
                   &r);
-      body->shapeDirty = true;
+      markShapeDirty(*body);
       touchPose(r);
       break;
     }
@@ -276,7 +307,7 @@ void PhysicsWorldImpl::syncBody(BodyRecord& b) {
     const Vec3 s = o.lossyScale();
     if (s != b.scale) {
       b.scale = s;
-      b.shapeDirty = true;
+      b.shapeDirty = true;  // rebuilt below
     }
   }
   const bool rebuilt = b.shapeDirty;
@@ -390,6 +421,11 @@ void PhysicsWorldImpl::leaveWorld(BodyRecord& b) {
   world_.removeRigidBody(b.body.get());
   b.inWorld = false;
   wakeBodiesIn({toVec3(lo), toVec3(hi)});  // what rested on it falls
+}
+
+void PhysicsWorldImpl::markShapeDirty(BodyRecord& b) {
+  b.shapeDirty = true;
+  queueSync(b);
 }
 
 void PhysicsWorldImpl::touchPose(ColliderRecord& r) {

@@ -74,6 +74,8 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
   rec->offCount = c.offCount_;
   c.record_ = rec.get();
   touchPose(*rec);  // a new collider is news to the triggers around it
+  queueSync(*rec);
+  watchObject(*rec->object, rec.get(), nullptr);
   colliders_.push_back(std::move(rec));
 }
 
@@ -82,6 +84,7 @@ void PhysicsWorldImpl::removeCollider(Collider& c) {
   if (!r) return;
   leaveRole(*r);
   r->role = ColliderRole::Off;
+  unwatchObject(*r->object, r, nullptr);
   r->component = nullptr;
   r->dead = true;
   r->freeAfterPass = triggerPass_ + 1;
@@ -107,6 +110,8 @@ void PhysicsWorldImpl::addBody(RigidBody& b) {
   rec->body->setUserIndex(int(BulletOwner::Body));
   rec->body->setUserPointer(rec.get());
   b.record_ = rec.get();
+  queueSync(*rec);
+  watchObject(*rec->object, nullptr, rec.get());
   bodies_.push_back(std::move(rec));
   touchColliders(b.object());
 }
@@ -116,6 +121,7 @@ void PhysicsWorldImpl::removeBody(RigidBody& b) {
   if (!r) return;
   if (r->inWorld) world_.removeRigidBody(r->body.get());
   r->inWorld = false;
+  unwatchObject(*r->object, nullptr, r);
   r->component = nullptr;
   r->dead = true;
   r->freeAfterPass = triggerPass_ + 1;
@@ -127,14 +133,14 @@ void PhysicsWorldImpl::removeBody(RigidBody& b) {
 
 void PhysicsWorldImpl::touchColliders(GameObject& object) {
   for (auto& c : object.components())
-    if (auto* col = dynamic_cast<Collider*>(c.get())) ++col->changes_;
+    if (auto* col = dynamic_cast<Collider*>(c.get())) col->markChanged();
 }
 
 // --- one step ----------------------------------------------------------------------------
 
 void PhysicsWorldImpl::step(float dt) {
   stats = {};
-  syncAll();
+  syncChanged(true);
   integrateVelocities(dt);
   if (world_.getNumCollisionObjects() > 0) {
     world_.stepSimulation(dt, 0, dt);
@@ -142,7 +148,7 @@ void PhysicsWorldImpl::step(float dt) {
   }
   integrateDetached(dt);
   writeBack(dt);
-  placeCarriedColliders();  // triggers and static colliders carried by what just moved
+  syncChanged(false);  // triggers and static colliders carried by what just moved
   detectTriggers();
   std::vector<TriggerEvent> events = std::move(events_);
   events_.clear();
@@ -157,7 +163,7 @@ void PhysicsWorldImpl::compact() {
   anyDead_ = false;
   auto gone = [&](auto& rec) {
     if (!rec->dead) return false;
-    if (rec->freeAfterPass > triggerPass_) {
+    if (rec->freeAfterPass > triggerPass_ || rec->syncQueued) {
       anyDead_ = true;  // a later pass frees it
       return false;
     }

@@ -61,6 +61,7 @@ struct ColliderRecord {
   uint64_t freeAfterPass = 0;
 
   ColliderRole role = ColliderRole::Off;
+  bool syncQueued = false;  // listed for the next sync as changed
   bool seenOn = false;
   uint32_t seenChanges = ~0u;
   uint32_t offCount = 0;
@@ -105,6 +106,7 @@ struct BodyRecord {
   std::vector<std::unique_ptr<btCollisionShape>> retired;  // shapes of colliders that left, until the rebuild
   std::vector<ColliderRecord*> solids;                     // solid colliders switched on, by serial
   bool shapeDirty = true;
+  bool syncQueued = false;  // listed for the next sync as changed
   bool inWorld = false;
   bool kinematicInWorld = false;
   bool seenOn = false;
@@ -152,6 +154,10 @@ class PhysicsWorldImpl {
   void removeBody(RigidBody& b);
   // A body appeared, went or switched on or off: the colliders of its object change role.
   static void touchColliders(GameObject& object);
+  // A component changed a setting or was switched: the next sync looks at it. Only what is
+  // so listed, or stands on a watched object that moved, is looked at.
+  void queueSync(ColliderRecord& r);
+  void queueSync(BodyRecord& b);
 
   void step(float dt);
   Vec3 moveCharacter(CharacterMover& mover, Vec3 delta, bool& hit);
@@ -162,16 +168,19 @@ class PhysicsWorldImpl {
 
  private:
   // sync
-  void syncAll();
-  void syncColliders();
-  void placeCarriedColliders();
-  void noteCarried(GameObject& object);
+  // Brings Bullet and the trigger pass up to date with what changed since the last sync:
+  // the colliders, then (withBodies) the bodies, each in creation order.
+  void syncChanged(bool withBodies);
+  void takeMovedObjects();
+  void watchObject(GameObject& object, ColliderRecord* collider, BodyRecord* body);
+  void unwatchObject(GameObject& object, ColliderRecord* collider, BodyRecord* body);
   void syncCollider(ColliderRecord& r);
   void syncBody(BodyRecord& b);
   void leaveRole(ColliderRecord& r);
   void enterRole(ColliderRecord& r, ColliderRole role, BodyRecord* body);
   void placeOwnObject(ColliderRecord& r, bool shapeChanged);
   void rebuildBodyShape(BodyRecord& b);
+  void markShapeDirty(BodyRecord& b);  // rebuilt at the body's next sync
   void applyMassAndMode(BodyRecord& b);
   void updateWorldMembership(BodyRecord& b, bool forceReadd);
   void wakeBodiesIn(const Aabb& box);
@@ -220,10 +229,17 @@ class PhysicsWorldImpl {
   uint64_t triggerPass_ = 0;
   bool anyDead_ = false;
 
-  std::vector<GameObject*> movedByStep_;       // bodies' objects written back this step
-  // The colliders placed by their own object (triggers, static solids, movers), by object.
-  std::unordered_map<const GameObject*, std::vector<ColliderRecord*>> placedOn_;
-  std::vector<ColliderRecord*> carried_;       // scratch of placeCarriedColliders
+  // What stands on each watched object: its colliders and its body.
+  struct Watched {
+    std::vector<ColliderRecord*> colliders;
+    BodyRecord* body = nullptr;
+  };
+  std::unordered_map<const GameObject*, Watched> watched_;
+  std::vector<GameObject*> moved_;             // scratch of takeMovedObjects
+  std::vector<ColliderRecord*> colliderQueue_; // changed since the last sync
+  std::vector<BodyRecord*> bodyQueue_;
+  std::vector<ColliderRecord*> colliderWork_;  // scratch of syncChanged
+  std::vector<BodyRecord*> bodyWork_;
   std::vector<ColliderRecord*> poseChanged_;   // touched since the last trigger pass
   std::vector<ColliderRecord*> poseWalk_;      // scratch of wakeTriggersNearChanges
   std::vector<ColliderRecord*> candidates_;  // scratch

@@ -81,13 +81,20 @@ void RigidBody::awake() {
   world_->impl().addBody(*this);
 }
 
+void RigidBody::markChanged() {
+  ++changes_;
+  if (record_) world_->impl().queueSync(*record_);
+}
+
 void RigidBody::onEnable() {
   on_ = true;
+  if (record_) world_->impl().queueSync(*record_);
   PhysicsWorldImpl::touchColliders(object());
 }
 
 void RigidBody::onDisable() {
   on_ = false;
+  if (record_) world_->impl().queueSync(*record_);
   PhysicsWorldImpl::touchColliders(object());
 }
 

@@ -71,7 +71,7 @@ class RigidBody : public Component {
 
  private:
   friend class PhysicsWorldImpl;
-  void markChanged() { ++changes_; }
+  void markChanged();  // the world picks it up at the next step
 
   PhysicsWorld* world_ = nullptr;
   BodyRecord* record_ = nullptr;

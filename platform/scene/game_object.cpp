@@ -103,7 +103,19 @@ void GameObject::refreshActiveInHierarchy(bool parentActive, std::vector<GameObj
 void GameObject::markTransformDirty() {
   ++transformVersion_;
   worldDirty_ = true;
+  if (watchers_ > 0) noteWatchedChange();
   for (auto* c : children_) c->markTransformDirty();
+}
+
+void GameObject::noteWatchedChange() {
+  if (watchedChangeNoted_) return;
+  watchedChangeNoted_ = true;
+  scene_->watchedChanges_.push_back(id_);
+}
+
+void GameObject::unwatch() {
+  ENG_ASSERT(watchers_ > 0, "unwatched an object nobody watches");
+  --watchers_;
 }
 
 void GameObject::setLocalPosition(Vec3 p) {

@@ -81,6 +81,15 @@ class GameObject {
   // Changes whenever this object's world placement may have changed (its own or a parent's).
   uint64_t transformVersion() const { return transformVersion_; }
 
+  // A system that keeps its own copy of where an object stands (physics) watches it: the
+  // scene then lists the object whenever its world placement may have changed (its own move,
+  // a parent's, a re-parenting) or it is marked for destruction, so that the system looks
+  // at what changed instead of at everything it holds (Scene::takeWatchedChanges).
+  // Counted: each holder watches once and unwatches once.
+  void watch() { ++watchers_; }
+  void unwatch();
+  bool watched() const { return watchers_ > 0; }
+
   // Components.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   template <class T>
@@ -122,6 +131,7 @@ class GameObject {
   friend class SceneOrder;
   void moveUnder(GameObject* parent, bool keepWorld);
   void markTransformDirty();
+  void noteWatchedChange();
   void refreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
 
   Scene* scene_;
@@ -141,6 +151,8 @@ class GameObject {
   mutable Mat4 localToWorld_{1.0f};
   mutable bool worldDirty_ = true;
   uint64_t transformVersion_ = 1;
+  uint32_t watchers_ = 0;
+  bool watchedChangeNoted_ = false;  // listed since the scene's list was last taken
   uint64_t orderKey_ = 0;  // grows along scene order; kept by SceneOrder
 };
 

@@ -100,8 +100,21 @@ Component* Scene::component(SlotId id) const {
 void Scene::destroy(GameObject* o) {
   if (!o || o->pendingDestroy_) return;
   ENG_ASSERT(&o->scene() == this, "destroyed an object through a scene it does not belong to");
-  forEachInSubtree(o, [](GameObject& x) { x.pendingDestroy_ = true; });
+  forEachInSubtree(o, [](GameObject& x) {
+    x.pendingDestroy_ = true;
+    if (x.watchers_ > 0) x.noteWatchedChange();
+  });
   pendingDestroys_.push_back(o->ref());
+}
+
+void Scene::takeWatchedChanges(std::vector<GameObject*>& out) {
+  out.clear();
+  for (SlotId id : watchedChanges_)
+    if (GameObject* o = object(id)) {
+      o->watchedChangeNoted_ = false;
+      out.push_back(o);
+    }
+  watchedChanges_.clear();
 }
 
 void Scene::destroy(Component* c) {

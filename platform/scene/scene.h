@@ -66,6 +66,10 @@ class Scene {
     visit(root, fn);
   }
   bool walking() const { return walkDepth_ > 0; }
+  // The watched objects (GameObject::watch) whose placement may have changed or that were
+  // marked for destruction since the last call, each once, in the order first noted; those
+  // freed meanwhile are left out. Replaces `out`.
+  void takeWatchedChanges(std::vector<GameObject*>& out);
   // Hook order bookkeeping, for tests and benchmarks.
   const SceneOrder& order() const { return order_; }
 
@@ -187,6 +191,7 @@ class Scene {
   std::vector<uint32_t> freeComponents_;
   size_t liveObjects_ = 0;
   std::vector<GameObject*> roots_;
+  std::vector<SlotId> watchedChanges_;  // by id: an object may be freed before they are taken
 
   SceneOrder order_{*this};  // components that want updates, in scene order
   mutable int walkDepth_ = 0;
