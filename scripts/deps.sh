@@ -11,11 +11,17 @@ packages=(
   xvfb xauth sox
 )
 # Optional groups, asked for by name: `scripts/deps.sh chart` adds the plotting tool of
-# scripts/balance-chart, which neither ./play nor ./test needs.
+# scripts/balance-chart, which neither ./play nor ./test needs; `web` adds what the browser
+# build and its test need on the host (the chroot maker, the browser, Node for the test driver).
 for group in "$@"; do
   case "$group" in
     chart) packages+=(gnuplot-nox) ;;
-    *) echo "deps: unknown group '$group' (known: chart)" >&2; exit 2 ;;
+    web)
+      packages+=(debootstrap python3 chromium)
+      # Node may come from the machine's image rather than Debian; only ask for Debian's when none is there.
+      command -v npm >/dev/null || packages+=(nodejs npm)
+      ;;
+    *) echo "deps: unknown group '$group' (known: chart, web)" >&2; exit 2 ;;
   esac
 done
 
