@@ -355,7 +355,8 @@ case "${1:-setup}" in
     case "$dir/" in "$repo"/*) ;; *) dir=$repo ;; esac
     exec 9>"$tc/lock"
     flock -s 9
-    in_chroot "$dir" "$@"
+    # exec: a signal to this script reaches the run itself, which passes it on.
+    exec unshare --mount --propagation private -- bash "$repo/scripts/web-toolchain.sh" __inside "$dir" "$@"
     ;;
   __inside)
     shift
