@@ -139,9 +139,19 @@ void GameObject::setLocalPlacement(Vec3 p, Quat q, Vec3 s) {
 
 const Mat4& GameObject::localToWorld() const {
   if (worldDirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
-    localToWorld_ = parent_ ? parent_->localToWorld() * local : local;
+    // Translation * rotation * scale written straight into the columns, and the parent's
+    // matrix (always affine: last row 0, 0, 0, 1) applied without the terms that row makes
+    // zero: the very values of the full 4x4 products, at a fraction of the work.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const Vec3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
+    if (!parent_) {
+      localToWorld_ = Mat4(Vec4(c0, 0), Vec4(c1, 0), Vec4(c2, 0), Vec4(localPosition_, 1));
+    } else {
+      const Mat4& p = parent_->localToWorld();
+      auto apply = [&p](Vec3 c) { return p[0] * c.x + p[1] * c.y + p[2] * c.z; };
+      const Vec3 t = localPosition_;
+      localToWorld_ = Mat4(apply(c0), apply(c1), apply(c2), p[0] * t.x + p[1] * t.y + p[2] * t.z + p[3]);
+    }
     worldDirty_ = false;
   }
   return localToWorld_;

@@ -1,8 +1,6 @@
 #include "platform/scene/scene.h"
 
 #include <algorithm>
-#include <functional>
-#include <map>
 
 #include "platform/base/assert.h"
 #include "platform/services/audio.h"
@@ -162,89 +160,6 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag, bool includ
     if (o.tag_ == tag && !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_)) out.push_back(&o);
   });
   return out;
-}
-
-// --- cloning -------------------------------------------------------------------------
-
-namespace {
-struct CloneMaps {
-  std::map<uint32_t, ObjectRef> objects;     // source slot index -> copy
-  std::map<uint32_t, ComponentRef> components;
-};
-
-FieldValue remapped(const FieldValue& v, const CloneMaps& maps, const Scene& scene) {
-  if (auto* o = v.as<ObjectRef>()) {
-    if (o->get() && o->scene() == &scene) {
-      auto it = maps.objects.find(o->id().index);
-      if (it != maps.objects.end()) return FieldValue(it->second);
-    }
-    return v;
-  }
-  if (auto* c = v.as<ComponentRef>()) {
-    if (c->get() && c->scene() == &scene) {
-      auto it = maps.components.find(c->id().index);
-      if (it != maps.components.end()) return FieldValue(it->second);
-    }
-    return v;
-  }
-  if (auto* a = v.as<FieldArray>()) {
-    FieldArray out;
-    out.reserve(a->size());
-    for (auto& e : *a) out.push_back(remapped(e, maps, scene));
-    return FieldValue(std::move(out));
-  }
-  return v;
-}
-}  // namespace
-
-GameObject* Scene::clone(const GameObject& source, GameObject* parent) {
-  beginLoading();
-  CloneMaps maps;
-  std::vector<std::pair<const Component*, Component*>> pairs;
-
-  // Objects and empty components first, so that every reference has its copy to point to.
-  std::function<GameObject*(const GameObject&, GameObject*, bool)> copyTree =
-      [&](const GameObject& src, GameObject* under, bool isRoot) {
-        GameObject* dst = createObject(isRoot ? src.name_ + "(Clone)" : src.name_, under);
-        dst->tag_ = src.tag_;
-        dst->setLocalPlacement(src.localPosition_, src.localRotation_, src.localScale_);
-        dst->setActive(src.activeSelf_);
-        maps.objects[src.id_.index] = dst->ref();
-        for (auto& c : src.components_) {
-          if (!c->type_ || !c->type_->create) {
-            services_.log->error("cannot clone a component of an unregistered type on " + src.name_);
-            continue;
-          }
-          Component* copy = dst->attachComponent(c->type_->create());
-          copy->type_ = c->type_;
-          copy->enabled_ = c->enabled_;
-          maps.components[c->id_.index] = ComponentRef(copy);
-          pairs.emplace_back(c.get(), copy);
-        }
-        for (auto* ch : src.children_) copyTree(*ch, dst, false);
-        return dst;
-      };
-  GameObject* root = copyTree(source, parent, true);
-
-  for (auto& [src, dst] : pairs) {
-    for (const FieldInfo* f : src->type_->allFields()) {
-      if (f->readOnly) continue;
-      std::string err;
-      if (!f->set(*dst, remapped(f->get(*src), maps, *this), err))
-        services_.log->error("clone of " + src->type_->name + "." + f->name + ": " + err);
-    }
-    dst->afterClone(*src);
-  }
-
-  --loadingDepth_;
-  if (!loading()) {
-    std::vector<GameObject*> active;
-    forEachInSubtree(root, [&](GameObject& o) {
-      if (o.activeInHierarchy_) active.push_back(&o);
-    });
-    onActivated(active);
-  }
-  return root;
 }
 
 // --- lifecycle -----------------------------------------------------------------------

@@ -40,6 +40,7 @@ class Scene {
   // References into the copied tree point to the copies; others stay. The copy
   // keeps the source's local placement and active flag, under `parent`.
   GameObject* clone(const GameObject& source, GameObject* parent);
+  struct CloneWork;  // what one clone has copied so far
 
   GameObject* object(SlotId id) const;
   Component* component(SlotId id) const;
@@ -163,6 +164,7 @@ class Scene {
     bool toRoot = false;
     bool keepWorld = true;
   };
+  GameObject* copyTree(const GameObject& src, GameObject* under, bool isRoot, CloneWork& work);
   void deferParent(GameObject& o, GameObject* parent, bool keepWorld);
   void applyDeferredParents();
 

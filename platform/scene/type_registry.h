@@ -173,6 +173,11 @@ class TypeInfo {
   bool isA(std::string_view typeName) const;
   // Every field of this type and its bases, base fields first.
   std::vector<const FieldInfo*> allFields() const;
+  template <class Fn>
+  void forEachField(Fn&& fn) const {
+    if (base) base->forEachField(fn);
+    for (const FieldInfo& f : fields) fn(f);
+  }
 };
 
 template <class T>

@@ -1,0 +1,107 @@
+// Copying a subtree with the registered fields of every component. Scenes copy their
+// templates this way by the dozen in one frame at start: the copy keeps to flat lists.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/scene/scene.h"
+#include "platform/services/log.h"
+
+namespace eng {
+
+// Source slot index -> copy, sorted once the tree is copied.
+template <class Ref>
+class CloneMap {
+ public:
+  void add(uint32_t sourceIndex, Ref copy) { entries_.emplace_back(sourceIndex, copy); }
+  void seal() {
+    std::sort(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  const Ref* find(uint32_t sourceIndex) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), sourceIndex,
+                               [](const auto& e, uint32_t i) { return e.first < i; });
+    return it != entries_.end() && it->first == sourceIndex ? &it->second : nullptr;
+  }
+
+ private:
+  std::vector<std::pair<uint32_t, Ref>> entries_;
+};
+
+struct Scene::CloneWork {
+  CloneMap<ObjectRef> objects;
+  CloneMap<ComponentRef> components;
+  std::vector<std::pair<const Component*, Component*>> pairs;  // source, copy
+};
+
+namespace {
+
+// References into the copied tree point to the copies; others stay.
+FieldValue remapped(FieldValue v, const Scene::CloneWork& work, const Scene& scene) {
+  if (auto* o = v.as<ObjectRef>()) {
+    if (o->get() && o->scene() == &scene)
+      if (const ObjectRef* copy = work.objects.find(o->id().index)) return FieldValue(*copy);
+    return v;
+  }
+  if (auto* c = v.as<ComponentRef>()) {
+    if (c->get() && c->scene() == &scene)
+      if (const ComponentRef* copy = work.components.find(c->id().index)) return FieldValue(*copy);
+    return v;
+  }
+  if (auto* a = v.as<FieldArray>())
+    for (auto& e : *a) e = remapped(std::move(e), work, scene);
+  return v;
+}
+
+}  // namespace
+
+// Objects and empty components first, so that every reference has its copy to point to.
+GameObject* Scene::copyTree(const GameObject& src, GameObject* under, bool isRoot, CloneWork& work) {
+  GameObject* dst = createObject(isRoot ? src.name_ + "(Clone)" : src.name_, under);
+  dst->tag_ = src.tag_;
+  dst->setLocalPlacement(src.localPosition_, src.localRotation_, src.localScale_);
+  dst->setActive(src.activeSelf_);
+  work.objects.add(src.id_.index, dst->ref());
+  for (auto& c : src.components_) {
+    if (!c->type_ || !c->type_->create) {
+      services_.log->error("cannot clone a component of an unregistered type on " + src.name_);
+      continue;
+    }
+    Component* copy = dst->attachComponent(c->type_->create());
+    copy->type_ = c->type_;
+    copy->enabled_ = c->enabled_;
+    work.components.add(c->id_.index, ComponentRef(copy));
+    work.pairs.emplace_back(c.get(), copy);
+  }
+  for (auto* ch : src.children_) copyTree(*ch, dst, false, work);
+  return dst;
+}
+
+GameObject* Scene::clone(const GameObject& source, GameObject* parent) {
+  beginLoading();
+  CloneWork work;
+  GameObject* root = copyTree(source, parent, true, work);
+  work.objects.seal();
+  work.components.seal();
+
+  for (auto& [src, dst] : work.pairs) {
+    src->type_->forEachField([&](const FieldInfo& f) {
+      if (f.readOnly) return;
+      std::string err;
+      if (!f.set(*dst, remapped(f.get(*src), work, *this), err))
+        services_.log->error("clone of " + src->type_->name + "." + f.name + ": " + err);
+    });
+    dst->afterClone(*src);
+  }
+
+  --loadingDepth_;
+  if (!loading()) {
+    std::vector<GameObject*> active;
+    forEachInSubtree(root, [&](GameObject& o) {
+      if (o.activeInHierarchy_) active.push_back(&o);
+    });
+    onActivated(active);
+  }
+  return root;
+}
+
+}  // namespace eng
