@@ -81,7 +81,8 @@ class Desktop {
         ui_(session.scene().system<eng::UiSystem>()),
         overlay_(session.ads()),
         sink_(ui_, overlay_),
-        cover_(window.sdl()) {
+        cover_(window.sdl()),
+        last_(nowSeconds()) {
     syncSize();
   }
 
@@ -89,6 +90,13 @@ class Desktop {
   // (with the reason printed) when the file cannot be used.
   bool openScript(const std::filesystem::path& file);
   int play(std::optional<double> stopAfterSeconds = std::nullopt);
+  // One pass of the play loop: the system's events, then a frame unless nothing is seen.
+  // play() runs it in a loop of its own; a browser runs it once per frame it shows.
+  void turn();
+  bool quitting() const { return quit_; }
+  // An event acted on at once rather than at the next turn (a browser hides the page
+  // between two turns and runs no more of them until it shows it again).
+  void handleNow(const SDL_Event& e) { handle(e, true); }
   // With vsync asked for, frames come no faster than the display shows them, even where
   // the swap does not wait (a software rasteriser, a virtual display).
   void paceToDisplay();
@@ -128,6 +136,7 @@ class Desktop {
   PauseTracker pause_;
   std::unique_ptr<protocol::ScriptPlayer> script_;
   bool quit_ = false;
+  double last_ = 0;  // when the last frame of play began, seconds
   double minFrameSeconds_ = 0;  // 0: as fast as frames come
   uint64_t framesDrawn_ = 0;
 };
@@ -205,9 +214,23 @@ void Desktop::frame(double dtSeconds) {
   ++framesDrawn_;
 }
 
+void Desktop::turn() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e, true);
+  if (quit_ || pause_.sleeping()) {
+    last_ = nowSeconds();  // the time asleep is not game time
+    return;
+  }
+  runScriptStep();  // a script given for a played run sets the scene up, then the player goes on
+  const double now = nowSeconds();
+  const double dt = std::clamp(now - last_, 0.0, kMaxFrameSeconds);
+  last_ = now;
+  frame(dt);
+}
+
 int Desktop::play(std::optional<double> stopAfterSeconds) {
   const double start = nowSeconds();
-  double last = start;
+  last_ = start;
   SDL_Event e;
   while (!quit_) {
     if (stopAfterSeconds && nowSeconds() - start >= *stopAfterSeconds) break;
@@ -215,17 +238,12 @@ int Desktop::play(std::optional<double> stopAfterSeconds) {
       // Nothing is seen: wait for the system instead of drawing.
       if (SDL_WaitEventTimeout(&e, kSleepMilliseconds)) handle(e, true);
       while (SDL_PollEvent(&e)) handle(e, true);
-      last = nowSeconds();  // the time asleep is not game time
+      last_ = nowSeconds();
       continue;
     }
-    while (SDL_PollEvent(&e)) handle(e, true);
-    if (quit_ || pause_.sleeping()) continue;
-    runScriptStep();  // a script given for a played run sets the scene up, then the player goes on
-    const double now = nowSeconds();
-    const double dt = std::clamp(now - last, 0.0, kMaxFrameSeconds);
-    last = now;
-    frame(dt);
-    if (const double spare = minFrameSeconds_ - (nowSeconds() - now); spare >= 0.001)
+    const double begun = nowSeconds();
+    turn();
+    if (const double spare = minFrameSeconds_ - (nowSeconds() - begun); spare >= 0.001)
       SDL_Delay(Uint32(spare * 1000.0));
   }
   return 0;
@@ -396,6 +414,87 @@ bool Desktop::measureAsleep(const char* what, double seconds, void (*away)(Deskt
 
 
 
+// Everything a window run holds, in the order it is made; it goes in the reverse.
+struct DesktopRun::Parts {
+  std::unique_ptr<GlWindow> window;
+  SdlHaptics haptics;
+  std::optional<SdlAudio> audio;
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<eng::render::GameRenderer> renderer;
+  std::unique_ptr<Desktop> desktop;
+};
+
+DesktopRun::DesktopRun() : parts_(std::make_unique<Parts>()) {}
+DesktopRun::~DesktopRun() = default;
+
+DesktopRun::OpenResult DesktopRun::open(const DesktopOptions& options, const CommonOptions& common,
+                                        const std::vector<eng::StoreEntry>& storeValues) {
+  std::unique_ptr<DesktopRun> run(new DesktopRun());
+  Parts& p = *run->parts_;
+  const bool scripted = !options.screenshot.empty() || options.benchFrames > 0;
+  // Benchmarks play no audio: their figures are the frame's alone.
+  const bool withAudio = options.benchFrames == 0;
+  WindowOptions w;
+  w.width = options.width;
+  w.height = options.height;
+  w.flavor = options.gles ? GlFlavor::Es : GlFlavor::Desktop;
+  w.multisamples = options.multisamples;
+  w.vsync = options.vsync;
+  auto window = GlWindow::create(w);
+  if (!window) return eng::fail(window.error());
+  p.window = std::move(*window);
+  if (withAudio && SDL_WasInit(SDL_INIT_AUDIO)) {
+    p.audio.emplace();
+    if (!p.audio->hasDevice() && !common.quiet)
+      std::fprintf(stderr, "game: no audio device (%s); playing silent\n", p.audio->noDeviceReason().c_str());
+  }
+  SessionOptions s;
+  s.scenePath = common.scene;
+  // Screenshots and benchmarks never touch the player's save unless one is named.
+  s.saveMode = scripted && common.save.empty() ? SaveMode::Memory : SaveMode::File;
+  s.savePath = common.save;
+  s.logToStandardError = !common.quiet;
+  s.haptics = &p.haptics;
+  if (p.audio) s.audio = &*p.audio;
+  s.storeValues = storeValues;
+  s.windowSize = p.window->framebufferSize();
+  // The player can take the offers: the simulated network serves although it is never
+  // started off Android, a video ready a few seconds after the last one.
+  s.ads.servesWithoutStart = options.adVideos;
+  s.ads.readySeconds = options.adReadySeconds;
+  s.ads.videoSeconds = options.adVideoSeconds;
+  auto session = GameSession::open(s);
+  if (!session) return eng::fail(session.error());
+  p.session = std::move(*session);
+  auto renderer = eng::render::GameRenderer::create(p.window->flavor(), &p.session->log());
+  if (!renderer) return eng::fail("renderer: " + renderer.error());
+  p.renderer = std::move(*renderer);
+  p.desktop = std::make_unique<Desktop>(*p.window, *p.session, *p.renderer, p.haptics);
+  return run;
+}
+
+void DesktopRun::turn() { parts_->desktop->turn(); }
+bool DesktopRun::quitting() const { return parts_->desktop->quitting(); }
+void DesktopRun::handleNow(const SDL_Event& e) { parts_->desktop->handleNow(e); }
+GameSession& DesktopRun::session() { return *parts_->session; }
+
+int DesktopRun::run(const DesktopOptions& options) {
+  Desktop& desktop = *parts_->desktop;
+  if (!desktop.openScript(options.script)) return 2;
+  if (!options.screenshot.empty()) return desktop.screenshot(options);
+  if (options.benchFrames > 0) return desktop.bench(options);
+  if (options.vsync) desktop.paceToDisplay();
+  return desktop.play();
+}
+
+SaveResult DesktopRun::lastSave() {
+  auto saved = parts_->session->saveNow();
+  if (!saved)
+    std::fprintf(stderr, "game: the save could not be written (%s): it holds less than the game showed\n",
+                 saved.error().c_str());
+  return saved;
+}
+
 int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
   std::vector<eng::StoreEntry> storeValues;
   for (const std::string& text : options.storeValues) {
@@ -406,86 +505,34 @@ int runDesktop(const DesktopOptions& options, const CommonOptions& common) {
     }
     storeValues.push_back(*parsed);
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "game: no video (%s)\n", SDL_GetError());
-    return kNoVideo;
-  }
-  // A missing controller subsystem only means no rumble.
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  const bool scripted = !options.screenshot.empty() || options.benchFrames > 0;
-  // Nor does missing audio mean more than silence. Benchmarks play none: their figures
-  // are the frame's alone.
-  const bool withAudio = options.benchFrames == 0;
-  if (withAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 && !common.quiet)
-    std::fprintf(stderr, "game: no audio (%s); playing silent\n", SDL_GetError());
+  if (!startSdl(options.benchFrames == 0, common.quiet)) return kNoVideo;
   int code = 0;
   {
-    WindowOptions w;
-    w.width = options.width;
-    w.height = options.height;
-    w.flavor = options.gles ? GlFlavor::Es : GlFlavor::Desktop;
-    w.multisamples = options.multisamples;
-    w.vsync = options.vsync;
-    auto window = GlWindow::create(w);
-    if (!window) {
-      std::fprintf(stderr, "game: %s\n", window.error().c_str());
-      SDL_Quit();
-      return 1;
-    }
-    SdlHaptics haptics;
-    std::optional<SdlAudio> audio;
-    if (withAudio && SDL_WasInit(SDL_INIT_AUDIO)) {
-      audio.emplace();
-      if (!audio->hasDevice() && !common.quiet)
-        std::fprintf(stderr, "game: no audio device (%s); playing silent\n", audio->noDeviceReason().c_str());
-    }
-    SessionOptions s;
-    s.scenePath = common.scene;
-    // Screenshots and benchmarks never touch the player's save unless one is named.
-    s.saveMode = scripted && common.save.empty() ? SaveMode::Memory : SaveMode::File;
-    s.savePath = common.save;
-    s.logToStandardError = !common.quiet;
-    s.haptics = &haptics;
-    if (audio) s.audio = &*audio;
-    s.storeValues = storeValues;
-    s.windowSize = (*window)->framebufferSize();
-    // The player can take the offers: the simulated network serves although it is never
-    // started off Android, a video ready a few seconds after the last one.
-    s.ads.servesWithoutStart = options.adVideos;
-    s.ads.readySeconds = options.adReadySeconds;
-    s.ads.videoSeconds = options.adVideoSeconds;
-    auto session = GameSession::open(s);
-    if (!session) {
-      std::fprintf(stderr, "game: %s\n", session.error().c_str());
+    auto run = DesktopRun::open(options, common, storeValues);
+    if (!run) {
+      std::fprintf(stderr, "game: %s\n", run.error().c_str());
       code = 1;
     } else {
-      auto renderer = eng::render::GameRenderer::create((*window)->flavor(), &(*session)->log());
-      if (!renderer) {
-        std::fprintf(stderr, "game: renderer: %s\n", renderer.error().c_str());
-        code = 1;
-      } else {
-        Desktop desktop(**window, **session, **renderer, haptics);
-        if (!desktop.openScript(options.script))
-          code = 2;
-        else if (!options.screenshot.empty())
-          code = desktop.screenshot(options);
-        else if (options.benchFrames > 0)
-          code = desktop.bench(options);
-        else {
-          if (options.vsync) desktop.paceToDisplay();
-          code = desktop.play();
-        }
-      }
+      code = (*run)->run(options);
       // The last word on the save: a run that ends short of it does not end well.
-      if (auto saved = (*session)->saveNow(); !saved) {
-        std::fprintf(stderr, "game: the save could not be written (%s): it holds less than the game showed\n",
-                     saved.error().c_str());
-        if (code == 0) code = 1;
-      }
+      if (!(*run)->lastSave() && code == 0) code = 1;
     }
   }
   SDL_Quit();
   return code;
+}
+
+bool startSdl(bool withAudio, bool quiet) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "game: no video (%s)\n", SDL_GetError());
+    return false;
+  }
+  // A missing controller subsystem only means no rumble.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  // Nor does missing audio mean more than silence.
+  if (withAudio && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 && !quiet)
+    std::fprintf(stderr, "game: no audio (%s); playing silent\n", SDL_GetError());
+  return true;
 }
 
 }  // namespace app

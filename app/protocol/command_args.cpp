@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
+
+#include "platform/base/decimal_text.h"
 
 namespace protocol {
 
@@ -21,13 +24,12 @@ void CommandArgs::fail(std::string_view message) const { throw CommandError(comm
 
 double CommandArgs::number(size_t i, std::string_view name, double min, double max) const {
   const std::string& w = text(i);
-  double x = 0;
-  const char* begin = w.data();
-  const char* end = w.data() + w.size();
-  if (!w.empty() && *begin == '+') ++begin;
-  auto res = std::from_chars(begin, end, x);
-  if (w.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(x))
+  std::string_view digits = w;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  const std::optional<double> parsed = eng::parseDecimal(digits);
+  if (w.empty() || !parsed || !std::isfinite(*parsed))
     fail(std::string(name) + " must be a number, not " + quoted(w));
+  const double x = *parsed;
   if (x < min || x > max)
     fail(std::string(name) + " must be from " + boundText(min) + " to " + boundText(max) + ", not " + quoted(w));
   return x;

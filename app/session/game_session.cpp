@@ -108,7 +108,7 @@ GameSession::OpenResult GameSession::open(const SessionOptions& options) {
     }
     s->store_ = std::move(*opened);
   }
-  if (!options.os) s->ownOs_ = std::make_unique<eng::DesktopOs>(s->log_);
+  if (!options.os) s->ownOs_ = eng::systemOs(s->log_);
   const std::string adKey = options.adApplicationKey.value_or(adApplicationKeySetting());
   s->ads_ = std::make_unique<eng::SimulatedAdNetwork>(s->log_, options.ads);
   // A key that is there but malformed is refused at once on every platform, and no advert

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,12 @@ class OsServices {
 
 // Accepts only http:// and https:// addresses without control characters or spaces.
 bool isSafeWebAddress(std::string_view url);
+// The same, logging a refusal on `log` (when there is one): what every opener checks first.
+bool admitWebAddress(std::string_view url, Log* log);
+
+// The system's own opener for a shell that plays for a person: the desktop's, or in a
+// browser a new tab (window.open).
+std::unique_ptr<OsServices> systemOs(Log* log);
 
 // The desktop form: `xdg-open URL` started directly (no shell), URL as one argument. Each
 // opener is waited for in the background, so none is left behind as a zombie however

@@ -15,6 +15,7 @@
 #include "platform/store/kept_aside.h"
 #include "platform/store/save_file_check.h"
 #include "platform/store/save_file_lock.h"
+#include "platform/store/save_persistence.h"
 
 namespace eng {
 namespace {
@@ -333,6 +334,7 @@ SqliteStoreResult SqliteStore::open(const fs::path& path, Log& log, const Sqlite
   store->restoredBackup_ = restored;
   store->keptAsidePath_ = *aside;
   store->damageReason_ = problem.message;
+  persistSaves();  // the damaged save's move aside, and what took its place
   return store;
 }
 
@@ -443,6 +445,7 @@ void SqliteStore::commitFrame() {
   if (!commitError_.empty()) log_.info("save " + path_.string() + ": writing works again");
   commitError_.clear();
   refreshBackupWhenDue();
+  persistSaves();
 }
 
 void SqliteStore::refreshBackupWhenDue() {
@@ -474,6 +477,7 @@ Result<void> SqliteStore::replaceAll(const std::vector<StoreEntry>& entries, con
       slots_.clear();
       for (const StoreEntry& e : entries) slots_.emplace(e.key, Slot{e.value, false});
       checkpoint();
+      persistSaves();
       return {};
     }
   }
@@ -489,6 +493,7 @@ void SqliteStore::save() {
   // phone promises us, so make everything so far survive a loss of power too.
   checkpoint();
   if (options_.keepBackup) (void)refreshBackup();
+  persistSaves();
 }
 
 void SqliteStore::checkpoint() {

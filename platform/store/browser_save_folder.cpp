@@ -1,0 +1,86 @@
+#include "platform/store/browser_save_folder.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <utility>
+
+#include "platform/store/save_persistence.h"
+
+namespace eng {
+
+EM_JS_DEPS(browserSaveFolder, "$stringToUTF8,$lengthBytesUTF8,malloc,free");
+
+namespace {
+
+// The one mount waiting for the browser: the page mounts its save folder once.
+std::function<void(Result<void>)>& pendingMount() {
+  static std::function<void(Result<void>)> ready;
+  return ready;
+}
+
+// Mounts and reads back; answers through saveFolderRead(ok, reason).
+EM_JS(void, mountAndReadSaveFolder, (const char* folder), {
+  const path = UTF8ToString(folder);
+  const answer = (error) => {
+    const text = error ? String(error && error.message ? error.message : error) : "";
+    const length = lengthBytesUTF8(text) + 1;
+    const reason = _malloc(length);
+    stringToUTF8(text, reason, length);
+    _saveFolderRead(error ? 0 : 1, reason);
+    _free(reason);
+  };
+  try {
+    FS.mkdirTree(path);
+    FS.mount(IDBFS, {}, path);
+  } catch (e) {
+    answer(e);
+    return;
+  }
+  FS.syncfs(true, (error) => answer(error));
+});
+
+// One copy to IndexedDB at a time; commits meanwhile ask for one more after it, which
+// then takes all of them.
+EM_JS(void, copySaveFolderOut, (), {
+  const sync = Module.saveFolderSync || (Module.saveFolderSync = {running: false, again: false, failing: false});
+  if (sync.running) {
+    sync.again = true;
+    return;
+  }
+  const run = () => {
+    sync.running = true;
+    FS.syncfs(false, (error) => {
+      if (error && !sync.failing) console.error("the save could not be copied to the browser's storage: " + error);
+      if (!error && sync.failing) console.info("the save reaches the browser's storage again");
+      sync.failing = !!error;
+      sync.running = false;
+      if (sync.again) {
+        sync.again = false;
+        run();
+      }
+    });
+  };
+  run();
+});
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void saveFolderRead(int ok, const char* reason) {
+  auto ready = std::exchange(pendingMount(), nullptr);
+  if (!ready) return;
+  if (ok)
+    ready({});
+  else
+    ready(fail(std::string("the browser's storage cannot be used (") + reason + ")"));
+}
+
+void mountBrowserSaveFolder(const std::filesystem::path& folder, std::function<void(Result<void>)> ready) {
+  pendingMount() = std::move(ready);
+  mountAndReadSaveFolder(folder.c_str());
+}
+
+// Before the mount (or without one) the copy finds no folder of IndexedDB's and ends at once.
+void persistSaves() { copySaveFolderOut(); }
+
+}  // namespace eng

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace eng {
+
+// Where the save folder lives on a file system in memory (a browser's, copied to its
+// IndexedDB), what the store writes outlives the page only once copied; the copy runs
+// in the background, after the call. Called after every commit that wrote something; on a
+// disk there is nothing to do.
+void persistSaves();
+
+}  // namespace eng

@@ -1,0 +1,8 @@
+#include "platform/store/save_persistence.h"
+
+namespace eng {
+
+// The file system is the disk: a commit is durable when SQLite says so.
+void persistSaves() {}
+
+}  // namespace eng
