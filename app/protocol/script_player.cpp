@@ -7,11 +7,7 @@
 namespace protocol {
 
 ScriptPlayer::ScriptPlayer(std::ifstream in, app::GameSession& session)
-    : in_(std::move(in)), events_(session.log()), protocol_(session, events_) {
-  events_.setClock(&session.scene().clock());
-}
-
-ScriptPlayer::~ScriptPlayer() { events_.setClock(nullptr); }
+    : in_(std::move(in)), commands_(session) {}
 
 ScriptOpenResult ScriptPlayer::open(const std::filesystem::path& file, app::GameSession& session) {
   std::ifstream in(file);
@@ -21,9 +17,10 @@ ScriptOpenResult ScriptPlayer::open(const std::filesystem::path& file, app::Game
 
 bool ScriptPlayer::beforeFrame() {
   std::string line;
-  while (!protocol_.quitRequested() && std::getline(in_, line)) {
-    if (auto reply = protocol_.answer(line)) std::cout << *reply << '\n' << std::flush;
-    if (protocol_.lastAdvancedTime()) return true;
+  Protocol& protocol = commands_.protocol();
+  while (!protocol.quitRequested() && std::getline(in_, line)) {
+    if (auto reply = protocol.answer(line)) std::cout << *reply << '\n' << std::flush;
+    if (protocol.lastAdvancedTime()) return true;
   }
   return false;
 }

@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/protocol/event_recorder.h"
-#include "app/protocol/protocol.h"
+#include "app/protocol/live_commands.h"
 #include "platform/base/result.h"
 
 namespace app {
@@ -20,12 +19,10 @@ using ScriptOpenResult = eng::Result<std::unique_ptr<ScriptPlayer>>;
 
 // Scripted input for a desktop run: the protocol read from a file, so that a screenshot
 // can show the game after a scripted few touches. Answers go where the runner's go:
-// standard output, one line each. The session's haptics are the desktop's own, so only
-// log lines show up as events.
+// standard output, one line each.
 class ScriptPlayer {
  public:
   static ScriptOpenResult open(const std::filesystem::path& file, app::GameSession& session);
-  ~ScriptPlayer();
   ScriptPlayer(const ScriptPlayer&) = delete;
   ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
@@ -38,8 +35,7 @@ class ScriptPlayer {
   ScriptPlayer(std::ifstream in, app::GameSession& session);
 
   std::ifstream in_;
-  EventRecorder events_;
-  Protocol protocol_;
+  LiveCommands commands_;
 };
 
 }  // namespace protocol

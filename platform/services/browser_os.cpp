@@ -29,6 +29,11 @@ class BrowserOs final : public OsServices {
   bool isAndroid() const override { return false; }
   bool openWebPage(std::string_view url) override {
     if (!admitWebAddress(url, log_)) return false;
+    const std::string address(url);
+    if (openBrowserTab(address.c_str())) return true;
+    if (log_) log_->warn("the browser did not open a tab for " + address);
+    return false;
+  }
 
  private:
   Log* log_;

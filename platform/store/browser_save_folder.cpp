@@ -9,7 +9,7 @@
 
 namespace eng {
 
-EM_JS_DEPS(browserSaveFolder, "$stringToUTF8,$lengthBytesUTF8,malloc,free");
+EM_JS_DEPS(browserSaveFolder, "$stringToUTF8,$lengthBytesUTF8");
 
 namespace {
 

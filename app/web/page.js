@@ -1,0 +1,46 @@
+// The page's side of the game: what emscripten's runtime asks of the page (the canvas,
+// where output goes, how loading goes), the loading line, and window.gameCommand.
+"use strict";
+
+(function () {
+  const canvas = document.getElementById("canvas");
+  const loading = document.getElementById("loading");
+
+  function show(text) {
+    loading.textContent = text;
+    loading.classList.toggle("hidden", text === "");
+  }
+
+  window.Module = {
+    canvas: canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    // The runtime's own progress while it fetches the wasm and the data.
+    setStatus: (text) => {
+      if (text) show(text.replace(/\((\d+)\/(\d+)\)/, (_, a, b) => "(" + Math.round((100 * a) / b) + "%)"));
+    },
+    // From the game: started (the line goes), or why it could not.
+    gameStatus: (ready, text) => {
+      window.gameReady = ready;
+      show(ready ? "" : text);
+      if (ready) canvas.focus();
+    },
+    onAbort: (what) => show("The game stopped: " + what),
+  };
+
+  // The headless protocol against the live game: one command line in, its answer line out.
+  window.gameCommand = (line) => {
+    if (!window.gameReady) return '{"ok":false,"error":"the game has not started"}';
+    return Module.ccall("gameCommand", "string", ["string"], [String(line)]);
+  };
+
+  canvas.addEventListener("webglcontextlost", (e) => {
+    e.preventDefault();
+    show("The browser took the game's drawing away; reload the page to go on.");
+  });
+
+  // No pinch zoom, double-tap zoom or rubber-band scroll on phones that ignore the viewport.
+  document.addEventListener("gesturestart", (e) => e.preventDefault());
+  document.addEventListener("dblclick", (e) => e.preventDefault());
+  document.addEventListener("touchmove", (e) => e.preventDefault(), { passive: false });
+})();
