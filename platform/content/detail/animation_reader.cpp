@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "platform/anim/animator.h"
-#include "platform/content/detail/json_text.h"
 #include "platform/content/detail/value_reader.h"
 #include "platform/scene/type_registry.h"
 
@@ -13,46 +12,45 @@ namespace eng::content {
 
 namespace {
 
-using nlohmann::json;
-
-std::string got(const json& j) { return std::string(", got ") + jsonKindName(j); }
+std::string got(JsonValue j) { return std::string(", got ") + jsonKindName(j); }
 std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-bool expectObject(const json& j, const std::string& where, ErrorList& errors) {
-  if (j.is_object()) return true;
+bool expectObject(JsonValue j, const std::string& where, ErrorList& errors) {
+  if (j.isObject()) return true;
   errors.add(where, "expected an object" + got(j));
   return false;
 }
 
-bool expectArray(const json& j, const std::string& where, ErrorList& errors) {
-  if (j.is_array()) return true;
+bool expectArray(JsonValue j, const std::string& where, ErrorList& errors) {
+  if (j.isArray()) return true;
   errors.add(where, "expected an array" + got(j));
   return false;
 }
 
 // {"time": seconds, "value": ...} keys of one track part.
 template <class Key, class ReadValue>
-void readKeys(const json& j, const std::string& where, std::vector<Key>& out, ErrorList& errors, ReadValue readValue) {
+void readKeys(JsonValue j, const std::string& where, std::vector<Key>& out, ErrorList& errors, ReadValue readValue) {
   if (!expectArray(j, where, errors)) return;
-  for (size_t i = 0; i < j.size(); ++i) {
-    const std::string at = pointerJoin(where, i);
-    const json& k = j[i];
-    if (!expectObject(k, at, errors)) continue;
+  size_t i = 0;
+  for (JsonValue item : j.items()) {
+    const std::string at = pointerJoin(where, i++);
+    if (!expectObject(item, at, errors)) continue;
+    const JsonObject k = item.members();
     checkKeys(k, {"time", "value"}, at, errors);
     Key key;
     bool ok = true;
-    if (auto t = k.find("time"); t == k.end()) {
+    if (JsonValue t = k.find("time"); !t) {
       errors.add(at, "a key needs a \"time\" in seconds");
       ok = false;
-    } else if (auto f = readFloat(*t, pointerJoin(at, "time"), errors)) {
+    } else if (auto f = readFloat(t, pointerJoin(at, "time"), errors)) {
       key.time = *f;
     } else {
       ok = false;
     }
-    if (auto v = k.find("value"); v == k.end()) {
+    if (JsonValue v = k.find("value"); !v) {
       errors.add(at, "a key needs a \"value\"");
       ok = false;
-    } else if (auto value = readValue(*v, pointerJoin(at, "value"), errors)) {
+    } else if (auto value = readValue(v, pointerJoin(at, "value"), errors)) {
       key.value = *value;
     } else {
       ok = false;
@@ -61,18 +59,19 @@ void readKeys(const json& j, const std::string& where, std::vector<Key>& out, Er
   }
 }
 
-std::optional<FieldValue> readArgument(const json& j, const std::string& where, ErrorList& errors) {
-  if (j.is_boolean()) return FieldValue(j.get<bool>());
-  if (j.is_string()) return FieldValue(j.get<std::string>());
-  if (j.is_number_integer() || j.is_number_unsigned()) {
-    if (j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
-                               : (j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                  j.get<int64_t>() <= std::numeric_limits<int32_t>::max()))
-      return FieldValue(int32_t(j.get<int64_t>()));
-    errors.add(where, "the integer " + j.dump() + " is out of range (32 bits)");
+std::optional<FieldValue> readArgument(JsonValue j, const std::string& where, ErrorList& errors) {
+  const JsonKind kind = j.kind();
+  if (kind == JsonKind::Boolean) return FieldValue(j.boolean());
+  if (kind == JsonKind::String) return FieldValue(j.string());
+  if (kind == JsonKind::Integer || kind == JsonKind::Unsigned) {
+    if (kind == JsonKind::Unsigned ? j.unsignedInteger() <= uint64_t(std::numeric_limits<int32_t>::max())
+                                   : (j.integer() >= std::numeric_limits<int32_t>::min() &&
+                                      j.integer() <= std::numeric_limits<int32_t>::max()))
+      return FieldValue(int32_t(j.integer()));
+    errors.add(where, "the integer " + j.numberText() + " is out of range (32 bits)");
     return std::nullopt;
   }
-  if (j.is_number_float()) {
+  if (kind == JsonKind::Float) {
     if (auto f = readFloat(j, where, errors)) return FieldValue(*f);
     return std::nullopt;
   }
@@ -80,54 +79,57 @@ std::optional<FieldValue> readArgument(const json& j, const std::string& where, 
   return std::nullopt;
 }
 
-void readClip(const json& j, const std::string& where, AnimationClip& clip, std::vector<bool>& argumentGiven,
+void readClip(JsonValue j, const std::string& where, AnimationClip& clip, std::vector<bool>& argumentGiven,
               ErrorList& errors) {
   if (!expectObject(j, where, errors)) return;
-  checkKeys(j, {"length", "loop", "tracks", "events"}, where, errors);
-  if (auto v = j.find("length"); v != j.end())
-    if (auto f = readFloat(*v, pointerJoin(where, "length"), errors)) clip.length = *f;
-  if (auto v = j.find("loop"); v != j.end())
-    if (auto b = readBool(*v, pointerJoin(where, "loop"), errors)) clip.loop = *b;
-  if (auto v = j.find("tracks"); v != j.end()) {
+  const JsonObject members = j.members();
+  checkKeys(members, {"length", "loop", "tracks", "events"}, where, errors);
+  if (JsonValue v = members.find("length"))
+    if (auto f = readFloat(v, pointerJoin(where, "length"), errors)) clip.length = *f;
+  if (JsonValue v = members.find("loop"))
+    if (auto b = readBool(v, pointerJoin(where, "loop"), errors)) clip.loop = *b;
+  if (JsonValue v = members.find("tracks")) {
     const std::string at = pointerJoin(where, "tracks");
-    if (expectArray(*v, at, errors))
-      for (size_t i = 0; i < v->size(); ++i) {
-        const std::string trackAt = pointerJoin(at, i);
-        const json& t = (*v)[i];
-        if (!expectObject(t, trackAt, errors)) continue;
+    size_t i = 0;
+    if (expectArray(v, at, errors))
+      for (JsonValue item : v.items()) {
+        const std::string trackAt = pointerJoin(at, i++);
+        if (!expectObject(item, trackAt, errors)) continue;
+        const JsonObject t = item.members();
         checkKeys(t, {"path", "position", "rotation", "scale"}, trackAt, errors);
         TransformTrack track;
-        if (auto p = t.find("path"); p != t.end())
-          if (auto s = readString(*p, pointerJoin(trackAt, "path"), errors)) track.path = *s;
-        if (auto p = t.find("position"); p != t.end())
-          readKeys(*p, pointerJoin(trackAt, "position"), track.position, errors, readVec3);
-        if (auto p = t.find("rotation"); p != t.end())
-          readKeys(*p, pointerJoin(trackAt, "rotation"), track.rotation, errors, readRotation);
-        if (auto p = t.find("scale"); p != t.end())
-          readKeys(*p, pointerJoin(trackAt, "scale"), track.scale, errors, readScale);
+        if (JsonValue p = t.find("path"))
+          if (auto s = readString(p, pointerJoin(trackAt, "path"), errors)) track.path = *s;
+        if (JsonValue p = t.find("position"))
+          readKeys(p, pointerJoin(trackAt, "position"), track.position, errors, readVec3);
+        if (JsonValue p = t.find("rotation"))
+          readKeys(p, pointerJoin(trackAt, "rotation"), track.rotation, errors, readRotation);
+        if (JsonValue p = t.find("scale"))
+          readKeys(p, pointerJoin(trackAt, "scale"), track.scale, errors, readScale);
         clip.tracks.push_back(std::move(track));
       }
   }
-  if (auto v = j.find("events"); v != j.end()) {
+  if (JsonValue v = members.find("events")) {
     const std::string at = pointerJoin(where, "events");
-    if (expectArray(*v, at, errors))
-      for (size_t i = 0; i < v->size(); ++i) {
-        const std::string eventAt = pointerJoin(at, i);
-        const json& e = (*v)[i];
-        if (!expectObject(e, eventAt, errors)) continue;
+    size_t i = 0;
+    if (expectArray(v, at, errors))
+      for (JsonValue item : v.items()) {
+        const std::string eventAt = pointerJoin(at, i++);
+        if (!expectObject(item, eventAt, errors)) continue;
+        const JsonObject e = item.members();
         checkKeys(e, {"time", "method", "argument"}, eventAt, errors);
         AnimationEvent event;
-        if (auto t = e.find("time"); t == e.end())
+        if (JsonValue t = e.find("time"); !t)
           errors.add(eventAt, "an event needs a \"time\" in seconds");
-        else if (auto f = readFloat(*t, pointerJoin(eventAt, "time"), errors))
+        else if (auto f = readFloat(t, pointerJoin(eventAt, "time"), errors))
           event.time = *f;
-        if (auto m = e.find("method"); m == e.end())
+        if (JsonValue m = e.find("method"); !m)
           errors.add(eventAt, "an event needs a \"method\" to call");
-        else if (auto s = readString(*m, pointerJoin(eventAt, "method"), errors))
+        else if (auto s = readString(m, pointerJoin(eventAt, "method"), errors))
           event.method = *s;
         bool given = false;
-        if (auto a = e.find("argument"); a != e.end())
-          if (auto arg = readArgument(*a, pointerJoin(eventAt, "argument"), errors)) {
+        if (JsonValue a = e.find("argument"))
+          if (auto arg = readArgument(a, pointerJoin(eventAt, "argument"), errors)) {
             event.argument = std::move(*arg);
             given = true;
           }
@@ -161,36 +163,38 @@ std::pair<std::string, std::string> splitModuleMessage(const std::string& line) 
   return {path, what};
 }
 
-void readController(const json& j, const std::string& where, PlanAnimation& a, ErrorList& errors) {
+void readController(JsonValue j, const std::string& where, PlanAnimation& a, ErrorList& errors) {
   if (!expectObject(j, where, errors)) return;
-  checkKeys(j, {"flags", "states"}, where, errors);
-  if (auto f = j.find("flags"); f != j.end()) {
+  const JsonObject members = j.members();
+  checkKeys(members, {"flags", "states"}, where, errors);
+  if (JsonValue f = members.find("flags")) {
     const std::string at = pointerJoin(where, "flags");
-    if (expectObject(*f, at, errors))
-      for (auto it = f->begin(); it != f->end(); ++it)
-        if (auto b = readBool(it.value(), pointerJoin(at, it.key()), errors))
-          a.controller.flags.push_back(AnimatorFlag{it.key(), *b});
+    if (expectObject(f, at, errors))
+      for (const JsonMember& m : f.members())
+        if (auto b = readBool(m.value, pointerJoin(at, m.key), errors))
+          a.controller.flags.push_back(AnimatorFlag{std::string(m.key), *b});
   }
-  if (auto s = j.find("states"); s != j.end()) {
+  if (JsonValue s = members.find("states")) {
     const std::string at = pointerJoin(where, "states");
-    if (expectArray(*s, at, errors))
-      for (size_t i = 0; i < s->size(); ++i) {
-        const std::string stateAt = pointerJoin(at, i);
-        const json& st = (*s)[i];
-        if (!expectObject(st, stateAt, errors)) continue;
+    size_t i = 0;
+    if (expectArray(s, at, errors))
+      for (JsonValue item : s.items()) {
+        const std::string stateAt = pointerJoin(at, i++);
+        if (!expectObject(item, stateAt, errors)) continue;
+        const JsonObject st = item.members();
         checkKeys(st, {"name", "when", "clip"}, stateAt, errors);
         AnimatorState state;
         std::vector<bool> given;
-        if (auto n = st.find("name"); n != st.end())
-          if (auto str = readString(*n, pointerJoin(stateAt, "name"), errors)) state.name = *str;
-        if (auto w = st.find("when"); w != st.end()) {
+        if (JsonValue n = st.find("name"))
+          if (auto str = readString(n, pointerJoin(stateAt, "name"), errors)) state.name = *str;
+        if (JsonValue w = st.find("when")) {
           const std::string whenAt = pointerJoin(stateAt, "when");
-          if (expectObject(*w, whenAt, errors))
-            for (auto it = w->begin(); it != w->end(); ++it)
-              if (auto b = readBool(it.value(), pointerJoin(whenAt, it.key()), errors))
-                state.conditions.push_back(AnimatorCondition{it.key(), *b});
+          if (expectObject(w, whenAt, errors))
+            for (const JsonMember& m : w.members())
+              if (auto b = readBool(m.value, pointerJoin(whenAt, m.key), errors))
+                state.conditions.push_back(AnimatorCondition{std::string(m.key), *b});
         }
-        if (auto c = st.find("clip"); c != st.end()) readClip(*c, pointerJoin(stateAt, "clip"), state.clip, given, errors);
+        if (JsonValue c = st.find("clip")) readClip(c, pointerJoin(stateAt, "clip"), state.clip, given, errors);
         state.clip.name = state.name;
         a.controller.states.push_back(std::move(state));
         a.argumentGiven.push_back(std::move(given));
@@ -299,17 +303,17 @@ void checkTree(const PlanObject& o, const std::string& animatorType, const Scene
 
 }  // namespace
 
-void readAnimations(const json& j, const std::string& where, ScenePlan& plan, ErrorList& errors) {
-  if (!j.is_object()) {
+void readAnimations(JsonValue j, const std::string& where, ScenePlan& plan, ErrorList& errors) {
+  if (!j.isObject()) {
     errors.add(where, "expected an object of animation controllers by name" + got(j));
     return;
   }
-  for (auto it = j.begin(); it != j.end(); ++it) {
+  for (const JsonMember& m : j.members()) {
     PlanAnimation a;
-    a.name = it.key();
-    a.where = pointerJoin(where, it.key());
+    a.name = std::string(m.key);
+    a.where = pointerJoin(where, m.key);
     const size_t before = errors.size();
-    readController(it.value(), a.where, a, errors);
+    readController(m.value, a.where, a, errors);
     if (errors.size() == before)
       for (const std::string& line : validateController(a.controller)) {
         auto [path, what] = splitModuleMessage(line);

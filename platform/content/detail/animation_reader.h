@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/content/detail/json_value.h"
 #include "platform/content/detail/scene_plan.h"
 
 namespace eng {
@@ -15,7 +14,7 @@ class TypeRegistry;
 namespace eng::content {
 
 // "animations": {"Name": {"flags": {...}, "states": [...]}, ...}
-void readAnimations(const nlohmann::json& j, const std::string& where, ScenePlan& plan, ErrorList& errors);
+void readAnimations(JsonValue j, const std::string& where, ScenePlan& plan, ErrorList& errors);
 
 // Every Animator in the plan's scene tree names a controller the file (or `known`) has;
 // every event of that controller calls a method some component on the animator's object

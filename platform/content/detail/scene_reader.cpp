@@ -14,8 +14,6 @@ namespace eng::content {
 
 namespace {
 
-using nlohmann::json;
-
 // Objects nested deeper than this (templates expanded) are refused: building recurses.
 constexpr int kMaxObjectDepth = 100;
 
@@ -55,39 +53,42 @@ class Reader {
     values_.limit = limits.values;
   }
 
-  void read(const json& root) {
-    if (!root.is_object()) {
+  void read(JsonValue root) {
+    if (!root.isObject()) {
       errors_.add("", std::string("expected an object with \"objects\"") + ", got " + jsonKindName(root));
       return;
     }
-    checkKeys(root, {"settings", "animations", "templates", "objects"}, "", errors_);
+    const JsonObject top = root.members();
+    checkKeys(top, {"settings", "animations", "templates", "objects"}, "", errors_);
     rootScope_ = newScope(nullptr);
-    if (auto s = root.find("settings"); s != root.end()) readSettings(*s, "/settings");
-    if (auto a = root.find("animations"); a != root.end()) readAnimations(*a, "/animations", plan_, errors_);
+    if (JsonValue s = top.find("settings")) readSettings(s, "/settings");
+    if (JsonValue a = top.find("animations")) readAnimations(a, "/animations", plan_, errors_);
 
-    if (auto t = root.find("templates"); t != root.end()) {
-      if (!t->is_object()) {
-        errors_.add("/templates", std::string("expected an object of templates by name, got ") + jsonKindName(*t));
+    if (JsonValue t = top.find("templates")) {
+      if (!t.isObject()) {
+        errors_.add("/templates", std::string("expected an object of templates by name, got ") + jsonKindName(t));
       } else {
-        for (auto it = t->begin(); it != t->end(); ++it) {
-          Template& tp = templates_[it.key()];
-          tp.name = it.key();
-          tp.body = &it.value();
-          tp.where = pointerJoin("/templates", it.key());
+        for (const JsonMember& m : t.members()) {
+          Template& tp = templates_[std::string(m.key)];
+          tp.name = std::string(m.key);
+          tp.body = m.value;
+          tp.where = pointerJoin("/templates", m.key);
         }
         plan_.templateCount = templates_.size();
         for (auto& [name, tp] : templates_) compile(tp, tp.where);
       }
     }
 
-    auto objects = root.find("objects");
-    if (objects == root.end()) {
+    JsonValue objects = top.find("objects");
+    if (!objects) {
       errors_.add("", "a scene file needs \"objects\": [...]");
-    } else if (!objects->is_array()) {
-      errors_.add("/objects", std::string("expected an array of objects, got ") + jsonKindName(*objects));
+    } else if (!objects.isArray()) {
+      errors_.add("/objects", std::string("expected an array of objects, got ") + jsonKindName(objects));
     } else {
-      for (size_t i = 0; i < objects->size(); ++i) {
-        auto o = readObject((*objects)[i], pointerJoin("/objects", i), rootScope_, 0);
+      plan_.roots.reserve(objects.size());
+      size_t i = 0;
+      for (JsonValue item : objects.items()) {
+        auto o = readObject(item, pointerJoin("/objects", i++), rootScope_, 0);
         if (o) plan_.roots.push_back(std::move(o));
       }
     }
@@ -106,7 +107,7 @@ class Reader {
   struct Template {
     std::string name;
     std::string where;
-    const json* body = nullptr;
+    JsonValue body;
     enum class State { Pending, Compiling, Done } state = State::Pending;
     PlanObject* compiled = nullptr;  // null when the body could not be read
     Scope* scope = nullptr;
@@ -166,110 +167,117 @@ class Reader {
     o->names.push_back(PlanName{scope, id});
   }
 
-  void readSettings(const json& j, const std::string& where) {
-    if (!j.is_object()) {
-      errors_.add(where, std::string("expected an object, got ") + jsonKindName(j));
+  void readSettings(JsonValue settings, const std::string& where) {
+    if (!settings.isObject()) {
+      errors_.add(where, std::string("expected an object, got ") + jsonKindName(settings));
       return;
     }
+    const JsonObject j = settings.members();
     checkKeys(j, {"seed", "gravity"}, where, errors_);
-    if (auto s = j.find("seed"); s != j.end()) {
-      if (s->is_number_unsigned() || (s->is_number_integer() && s->get<int64_t>() >= 0))
-        plan_.settings.seed = s->get<uint64_t>();
+    if (JsonValue s = j.find("seed")) {
+      if (s.isUnsigned() || (s.isInteger() && s.integer() >= 0))
+        plan_.settings.seed = s.unsignedInteger();
       else
-        errors_.add(pointerJoin(where, "seed"), std::string("expected a whole number 0 or more, got ") + jsonKindName(*s));
+        errors_.add(pointerJoin(where, "seed"), std::string("expected a whole number 0 or more, got ") + jsonKindName(s));
     }
-    if (auto g = j.find("gravity"); g != j.end())
-      if (auto v = readVec3(*g, pointerJoin(where, "gravity"), errors_)) plan_.settings.gravity = *v;
+    if (JsonValue g = j.find("gravity"))
+      if (auto v = readVec3(g, pointerJoin(where, "gravity"), errors_)) plan_.settings.gravity = *v;
   }
 
   // name, tag, active and the transform: shared by objects, instances and overrides.
-  void readCommon(const json& j, PlanObject& o, const std::string& where) {
-    if (auto v = j.find("name"); v != j.end())
-      if (auto s = readString(*v, pointerJoin(where, "name"), errors_)) o.name = *s;
-    if (auto v = j.find("tag"); v != j.end())
-      if (auto s = readString(*v, pointerJoin(where, "tag"), errors_)) o.tag = *s;
-    if (auto v = j.find("active"); v != j.end())
-      if (auto b = readBool(*v, pointerJoin(where, "active"), errors_)) {
+  void readCommon(const JsonObject& j, PlanObject& o, const std::string& where) {
+    if (JsonValue v = j.find("name"))
+      if (auto s = readString(v, pointerJoin(where, "name"), errors_)) o.name = std::move(*s);
+    if (JsonValue v = j.find("tag"))
+      if (auto s = readString(v, pointerJoin(where, "tag"), errors_)) o.tag = std::move(*s);
+    if (JsonValue v = j.find("active"))
+      if (auto b = readBool(v, pointerJoin(where, "active"), errors_)) {
         if (o.templateHolder && *b)
           errors_.add(pointerJoin(where, "active"), "a template holder is always inactive");
         else
           o.active = *b;
       }
-    if (auto v = j.find("position"); v != j.end())
-      if (auto p = readVec3(*v, pointerJoin(where, "position"), errors_)) o.position = *p;
-    if (auto v = j.find("rotation"); v != j.end())
-      if (auto q = readRotation(*v, pointerJoin(where, "rotation"), errors_)) o.rotation = *q;
-    if (auto v = j.find("scale"); v != j.end())
-      if (auto s = readScale(*v, pointerJoin(where, "scale"), errors_)) o.scale = *s;
+    if (JsonValue v = j.find("position"))
+      if (auto p = readVec3(v, pointerJoin(where, "position"), errors_)) o.position = *p;
+    if (JsonValue v = j.find("rotation"))
+      if (auto q = readRotation(v, pointerJoin(where, "rotation"), errors_)) o.rotation = *q;
+    if (JsonValue v = j.find("scale"))
+      if (auto s = readScale(v, pointerJoin(where, "scale"), errors_)) o.scale = *s;
   }
 
-  std::optional<std::string> readId(const json& j, const std::string& where) {
-    auto v = j.find("id");
-    if (v == j.end()) return std::nullopt;
-    if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
-      errors_.add(pointerJoin(where, "id"), std::string("expected an id (a non-empty string), got ") + jsonKindName(*v));
+  std::optional<std::string> readId(const JsonObject& j, const std::string& where) {
+    JsonValue v = j.find("id");
+    if (!v) return std::nullopt;
+    if (!v.isString() || v.emptyString()) {
+      errors_.add(pointerJoin(where, "id"), std::string("expected an id (a non-empty string), got ") + jsonKindName(v));
       return std::nullopt;
     }
-    return v->get<std::string>();
+    return v.string();
   }
 
-  std::unique_ptr<PlanObject> readObject(const json& j, const std::string& where, Scope* scope, int depth) {
+  std::unique_ptr<PlanObject> readObject(JsonValue entry, const std::string& where, Scope* scope, int depth) {
     if (plan_.overflowed) return nullptr;
-    if (!j.is_object()) {
-      errors_.add(where, std::string("expected an object entry, got ") + jsonKindName(j));
+    if (!entry.isObject()) {
+      errors_.add(where, std::string("expected an object entry, got ") + jsonKindName(entry));
       return nullptr;
     }
     if (depth > kMaxObjectDepth) {
       errors_.add(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
       return nullptr;
     }
+    const JsonObject j = entry.members();
     if (j.contains("template")) return readInstance(j, where, scope, depth);
     checkKeys(j, {"id", "name", "tag", "active", "position", "rotation", "scale", "components", "children",
                   "templateHolder"},
               where, errors_);
     auto o = newObject(where);
     if (!o) return nullptr;
-    if (auto h = j.find("templateHolder"); h != j.end())
-      if (auto b = readBool(*h, pointerJoin(where, "templateHolder"), errors_); b && *b) {
+    if (JsonValue h = j.find("templateHolder"))
+      if (auto b = readBool(h, pointerJoin(where, "templateHolder"), errors_); b && *b) {
         o->templateHolder = true;
         o->active = false;
       }
     readCommon(j, *o, where);
     if (auto id = readId(j, where)) registerId(scope, *id, o.get(), pointerJoin(where, "id"));
-    if (auto cs = j.find("components"); cs != j.end()) {
+    if (JsonValue cs = j.find("components")) {
       const std::string at = pointerJoin(where, "components");
-      if (!cs->is_array()) {
-        errors_.add(at, std::string("expected an array of components, got ") + jsonKindName(*cs));
+      if (!cs.isArray()) {
+        errors_.add(at, std::string("expected an array of components, got ") + jsonKindName(cs));
       } else {
-        for (size_t i = 0; i < cs->size(); ++i)
-          if (auto c = readComponent((*cs)[i], pointerJoin(at, i), scope)) o->components.push_back(std::move(*c));
+        o->components.reserve(cs.size());
+        size_t i = 0;
+        for (JsonValue item : cs.items())
+          if (auto c = readComponent(item, pointerJoin(at, i++), scope)) o->components.push_back(std::move(*c));
       }
     }
-    if (auto ch = j.find("children"); ch != j.end()) {
+    if (JsonValue ch = j.find("children")) {
       const std::string at = pointerJoin(where, "children");
-      if (!ch->is_array()) {
-        errors_.add(at, std::string("expected an array of objects, got ") + jsonKindName(*ch));
+      if (!ch.isArray()) {
+        errors_.add(at, std::string("expected an array of objects, got ") + jsonKindName(ch));
       } else {
-        for (size_t i = 0; i < ch->size(); ++i)
-          if (auto c = readObject((*ch)[i], pointerJoin(at, i), scope, depth + 1)) o->children.push_back(std::move(c));
+        o->children.reserve(ch.size());
+        size_t i = 0;
+        for (JsonValue item : ch.items())
+          if (auto c = readObject(item, pointerJoin(at, i++), scope, depth + 1)) o->children.push_back(std::move(c));
       }
     }
     return o;
   }
 
-  std::optional<PlanComponent> readComponent(const json& j, const std::string& where, Scope* scope) {
-    if (!j.is_object()) {
+  std::optional<PlanComponent> readComponent(JsonValue entry, const std::string& where, Scope* scope) {
+    if (!entry.isObject()) {
       errors_.add(where, std::string("expected a component {\"type\": \"TypeName\", \"fields\": {...}}, got ") +
-                             jsonKindName(j));
+                             jsonKindName(entry));
       return std::nullopt;
     }
+    const JsonObject j = entry.members();
     checkKeys(j, {"type", "enabled", "fields"}, where, errors_);
-    auto t = j.find("type");
-    if (t == j.end()) {
+    JsonValue t = j.find("type");
+    if (!t) {
       errors_.add(where, "a component needs a \"type\"");
       return std::nullopt;
     }
-    auto typeName = readString(*t, pointerJoin(where, "type"), errors_);
+    auto typeName = readString(t, pointerJoin(where, "type"), errors_);
     if (!typeName) return std::nullopt;
     const TypeInfo* type = types_.find(*typeName);
     if (!type) {
@@ -291,30 +299,32 @@ class Reader {
   }
 
   // "enabled" and "fields", for component entries and component overrides alike.
-  void readComponentBody(const json& j, PlanComponent& c, const std::string& where, Scope* scope) {
-    if (auto e = j.find("enabled"); e != j.end())
-      if (auto b = readBool(*e, pointerJoin(where, "enabled"), errors_)) c.enabled = *b;
-    auto fields = j.find("fields");
-    if (fields == j.end()) return;
+  void readComponentBody(const JsonObject& j, PlanComponent& c, const std::string& where, Scope* scope) {
+    if (JsonValue e = j.find("enabled"))
+      if (auto b = readBool(e, pointerJoin(where, "enabled"), errors_)) c.enabled = *b;
+    JsonValue fields = j.find("fields");
+    if (!fields) return;
     const std::string at = pointerJoin(where, "fields");
-    if (!fields->is_object()) {
-      errors_.add(at, std::string("expected an object of field values by name, got ") + jsonKindName(*fields));
+    if (!fields.isObject()) {
+      errors_.add(at, std::string("expected an object of field values by name, got ") + jsonKindName(fields));
       return;
     }
     ValueContext ctx{types_, errors_, scope};
-    for (auto it = fields->begin(); it != fields->end(); ++it) {
-      const std::string fieldAt = pointerJoin(at, it.key());
-      const FieldInfo* f = c.type->field(it.key());
+    const JsonObject members = fields.members();
+    c.fields.reserve(c.fields.size() + members.size());
+    for (const JsonMember& m : members) {
+      const std::string fieldAt = pointerJoin(at, m.key);
+      const FieldInfo* f = c.type->field(m.key);
       if (!f) {
         std::vector<std::string_view> names;
         for (const FieldInfo* known : c.type->allFields()) names.push_back(known->name);
-        errors_.add(fieldAt, c.type->name + " has no field " + inQuotes(it.key()) + didYouMean(it.key(), names));
+        errors_.add(fieldAt, c.type->name + " has no field " + inQuotes(m.key) + didYouMean(m.key, names));
         c.tainted = true;
         continue;
       }
       // Counted from the JSON before the value is read, so a long array costs nothing first.
-      if (!reserve(values_, it.value().is_array() ? 1 + it.value().size() : 1, fieldAt)) return;
-      if (auto v = readFieldValue(it.value(), *f, fieldAt, ctx))
+      if (!reserve(values_, m.value.isArray() ? 1 + m.value.size() : 1, fieldAt)) return;
+      if (auto v = readFieldValue(m.value, *f, fieldAt, ctx))
         c.setField(PlanField{f, std::move(*v), fieldAt});
       else
         c.tainted = true;
@@ -338,7 +348,7 @@ class Reader {
     t.state = Template::State::Compiling;
     compiling_.push_back(&t);
     t.scope = newScope(nullptr);
-    auto body = readObject(*t.body, t.where, t.scope, 0);
+    auto body = readObject(t.body, t.where, t.scope, 0);
     compiling_.pop_back();
     t.state = Template::State::Done;
     if (!body) return false;
@@ -350,11 +360,11 @@ class Reader {
     return true;
   }
 
-  std::unique_ptr<PlanObject> readInstance(const json& j, const std::string& where, Scope* scope, int depth) {
+  std::unique_ptr<PlanObject> readInstance(const JsonObject& j, const std::string& where, Scope* scope, int depth) {
     checkKeys(j, {"template", "id", "name", "tag", "active", "position", "rotation", "scale", "overrides"}, where,
               errors_);
     const std::string templateAt = pointerJoin(where, "template");
-    auto name = readString(*j.find("template"), templateAt, errors_);
+    auto name = readString(j.find("template"), templateAt, errors_);
     if (!name) return nullptr;
     auto found = templates_.find(*name);
     if (found == templates_.end()) {
@@ -393,7 +403,7 @@ class Reader {
     if (auto id = readId(j, where)) registerId(scope, *id, root.get(), pointerJoin(where, "id"));
     // An id given at the placement names the instance outside; the template's own root id
     // keeps naming it inside.
-    if (auto ov = j.find("overrides"); ov != j.end()) applyOverrides(*ov, *root, pointerJoin(where, "overrides"), instanceScope);
+    if (JsonValue ov = j.find("overrides")) applyOverrides(ov, *root, pointerJoin(where, "overrides"), instanceScope);
     return root;
   }
 
@@ -432,17 +442,17 @@ class Reader {
     for (auto& item : v.items) remapScopes(item, scopes);
   }
 
-  void applyOverrides(const json& j, PlanObject& root, const std::string& where, Scope* scope) {
-    if (!j.is_object()) {
+  void applyOverrides(JsonValue j, PlanObject& root, const std::string& where, Scope* scope) {
+    if (!j.isObject()) {
       errors_.add(where, std::string("expected an object of changes by child path (\"\" for the instance itself), got ") +
                              jsonKindName(j));
       return;
     }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string at = pointerJoin(where, it.key());
-      auto path = parseChildPath(it.key());
+    for (const JsonMember& m : j.members()) {
+      const std::string at = pointerJoin(where, m.key);
+      auto path = parseChildPath(m.key);
       if (!path) {
-        errors_.add(at, inQuotes(it.key()) + " is not a child path such as \"27\" or \"2/0\" (\"\" for the instance)");
+        errors_.add(at, inQuotes(m.key) + " is not a child path such as \"27\" or \"2/0\" (\"\" for the instance)");
         continue;
       }
       PlanObject* target = &root;
@@ -456,34 +466,35 @@ class Reader {
           target = target->children[index].get();
         }
       }
-      if (target) applyPatch(it.value(), *target, at, scope);
+      if (target) applyPatch(m.value, *target, at, scope);
     }
   }
 
-  void applyPatch(const json& j, PlanObject& o, const std::string& where, Scope* scope) {
-    if (!j.is_object()) {
-      errors_.add(where, std::string("expected an object of changes, got ") + jsonKindName(j));
+  void applyPatch(JsonValue patch, PlanObject& o, const std::string& where, Scope* scope) {
+    if (!patch.isObject()) {
+      errors_.add(where, std::string("expected an object of changes, got ") + jsonKindName(patch));
       return;
     }
+    const JsonObject j = patch.members();
     checkKeys(j, {"name", "tag", "active", "position", "rotation", "scale", "components"}, where, errors_);
     readCommon(j, o, where);
-    auto cs = j.find("components");
-    if (cs == j.end()) return;
+    JsonValue cs = j.find("components");
+    if (!cs) return;
     const std::string at = pointerJoin(where, "components");
-    if (!cs->is_object()) {
+    if (!cs.isObject()) {
       errors_.add(at, std::string("expected an object of component changes by type (\"Type\" or \"Type#1\"), got ") +
-                          jsonKindName(*cs));
+                          jsonKindName(cs));
       return;
     }
-    for (auto it = cs->begin(); it != cs->end(); ++it) {
-      const std::string compAt = pointerJoin(at, it.key());
+    for (const JsonMember& m : cs.members()) {
+      const std::string compAt = pointerJoin(at, m.key);
       // "Type" is the first component of that type on the object, "Type#1" the second.
-      std::string typeName = it.key();
+      std::string typeName(m.key);
       size_t nth = 0;
       if (auto hash = typeName.find('#'); hash != std::string::npos) {
         auto n = parseChildPath(std::string_view(typeName).substr(hash + 1));
         if (!n || n->size() != 1) {
-          errors_.add(compAt, inQuotes(it.key()) + " is not a component type with an index such as \"Type#1\"");
+          errors_.add(compAt, inQuotes(m.key) + " is not a component type with an index such as \"Type#1\"");
           continue;
         }
         nth = (*n)[0];
@@ -502,12 +513,13 @@ class Reader {
                                 inQuotes(typeName) + (nth ? " (it has " + std::to_string(seen) + ")" : std::string()));
         continue;
       }
-      if (!it.value().is_object()) {
-        errors_.add(compAt, std::string("expected {\"enabled\": ..., \"fields\": {...}}, got ") + jsonKindName(it.value()));
+      if (!m.value.isObject()) {
+        errors_.add(compAt, std::string("expected {\"enabled\": ..., \"fields\": {...}}, got ") + jsonKindName(m.value));
         continue;
       }
-      checkKeys(it.value(), {"enabled", "fields"}, compAt, errors_);
-      readComponentBody(it.value(), *target, compAt, scope);
+      const JsonObject body = m.value.members();
+      checkKeys(body, {"enabled", "fields"}, compAt, errors_);
+      readComponentBody(body, *target, compAt, scope);
     }
   }
 
@@ -587,10 +599,10 @@ void countTree(const PlanObject& o, size_t& objects, size_t& components) {
 
 ScenePlan readScenePlan(std::string_view text, const TypeRegistry& registry, PlanLimits limits, ErrorList& errors) {
   ScenePlan plan;
-  auto root = parseSceneJson(text, errors);
-  if (!root) return plan;
+  auto json = parseSceneJson(text, errors);
+  if (!json) return plan;
   Reader reader(registry, limits, errors, plan);
-  reader.read(*root);
+  reader.read(json->root());
   return plan;
 }
 

@@ -5,56 +5,57 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/content/detail/json_text.h"
 
 namespace eng::content {
 
-using nlohmann::json;
-
 namespace {
 
-std::string got(const json& j) { return std::string(", got ") + jsonKindName(j); }
+std::string got(JsonValue j) { return std::string(", got ") + jsonKindName(j); }
 
-std::optional<int32_t> readInt(const json& j, const std::string& where, ErrorList& errors) {
-  if (j.is_number_unsigned()) {
-    const uint64_t u = j.get<uint64_t>();
+std::optional<int32_t> readInt(JsonValue j, const std::string& where, ErrorList& errors) {
+  const JsonKind kind = j.kind();
+  if (kind == JsonKind::Unsigned) {
+    const uint64_t u = j.unsignedInteger();
     if (u <= uint64_t(std::numeric_limits<int32_t>::max())) return int32_t(u);
-  } else if (j.is_number_integer()) {
-    const int64_t i = j.get<int64_t>();
+  } else if (kind == JsonKind::Integer) {
+    const int64_t i = j.integer();
     if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()) return int32_t(i);
-  } else if (j.is_number_float()) {
+  } else if (kind == JsonKind::Float) {
     // 3.0 is fine for an integer field; 3.5 is not.
-    const double d = j.get<double>();
+    const double d = j.number();
     if (std::isfinite(d) && d == std::floor(d) && d >= double(std::numeric_limits<int32_t>::min()) &&
         d <= double(std::numeric_limits<int32_t>::max()))
       return int32_t(d);
     if (std::isfinite(d) && d != std::floor(d)) {
-      errors.add(where, "expected an integer, got " + j.dump());
+      errors.add(where, "expected an integer, got " + j.numberText());
       return std::nullopt;
     }
   } else {
     errors.add(where, "expected an integer" + got(j));
     return std::nullopt;
   }
-  errors.add(where, "the integer " + j.dump() + " is out of range (32 bits)");
+  errors.add(where, "the integer " + j.numberText() + " is out of range (32 bits)");
   return std::nullopt;
 }
 
 template <int N>
-std::optional<glm::vec<N, float>> readVector(const json& j, const std::string& where, ErrorList& errors) {
-  if (!j.is_array() || j.size() != size_t(N)) {
+std::optional<glm::vec<N, float>> readVector(JsonValue j, const std::string& where, ErrorList& errors) {
+  const bool array = j.isArray();
+  if (!array || j.size() != size_t(N)) {
     errors.add(where, "expected an array of " + std::to_string(N) + " numbers" +
-                          (j.is_array() ? ", got " + std::to_string(j.size()) + " elements" : got(j)));
+                          (array ? ", got " + std::to_string(j.size()) + " elements" : got(j)));
     return std::nullopt;
   }
   glm::vec<N, float> out(0.0f);
   bool ok = true;
-  for (int i = 0; i < N; ++i) {
-    auto f = readFloat(j[size_t(i)], pointerJoin(where, size_t(i)), errors);
+  size_t i = 0;
+  for (JsonValue item : j.items()) {
+    auto f = readFloat(item, pointerJoin(where, i), errors);
     if (f)
-      out[i] = *f;
+      out[int(i)] = *f;
     else
       ok = false;
+    ++i;
   }
   if (!ok) return std::nullopt;
   return out;
@@ -68,9 +69,9 @@ int hexDigit(char c) {
 }
 
 // [r, g, b], [r, g, b, a] (0..1, more for over-bright) or "#rrggbb" / "#rrggbbaa".
-std::optional<Color> readColor(const json& j, const std::string& where, ErrorList& errors) {
-  if (j.is_string()) {
-    const std::string s = j.get<std::string>();
+std::optional<Color> readColor(JsonValue j, const std::string& where, ErrorList& errors) {
+  if (j.isString()) {
+    const std::string s = j.string();
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
       float ch[4] = {1, 1, 1, 1};
       bool ok = true;
@@ -84,15 +85,17 @@ std::optional<Color> readColor(const json& j, const std::string& where, ErrorLis
     errors.add(where, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
     return std::nullopt;
   }
-  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+  if (j.isArray() && (j.size() == 3 || j.size() == 4)) {
     float ch[4] = {1, 1, 1, 1};
     bool ok = true;
-    for (size_t i = 0; i < j.size(); ++i) {
-      auto f = readFloat(j[i], pointerJoin(where, i), errors);
+    size_t i = 0;
+    for (JsonValue item : j.items()) {
+      auto f = readFloat(item, pointerJoin(where, i), errors);
       if (f)
         ch[i] = *f;
       else
         ok = false;
+      ++i;
     }
     if (!ok) return std::nullopt;
     return Color{ch[0], ch[1], ch[2], ch[3]};
@@ -101,41 +104,42 @@ std::optional<Color> readColor(const json& j, const std::string& where, ErrorLis
   return std::nullopt;
 }
 
-std::optional<PendingValue> readReference(const json& j, bool component, const std::string& referencedType,
+std::optional<PendingValue> readReference(JsonValue j, bool component, const std::string& referencedType,
                                           const std::string& where, const ValueContext& ctx) {
   PendingValue out;
-  if (j.is_null()) {
+  if (j.isNull()) {
     out.plain = component ? FieldValue(ComponentRef()) : FieldValue(ObjectRef());
     return out;
   }
   const char* shape = component ? "{\"ref\": id, \"type\": \"TypeName\"}" : "{\"ref\": id}";
-  if (!j.is_object()) {
+  if (!j.isObject()) {
     ctx.errors.add(where, std::string("expected a reference ") + shape + " or null" + got(j));
     return std::nullopt;
   }
+  const JsonObject members = j.members();
   if (component)
-    checkKeys(j, {"ref", "path", "type", "index"}, where, ctx.errors);
+    checkKeys(members, {"ref", "path", "type", "index"}, where, ctx.errors);
   else
-    checkKeys(j, {"ref", "path"}, where, ctx.errors);
+    checkKeys(members, {"ref", "path"}, where, ctx.errors);
 
   bool ok = true;
   PlanRef& r = out.ref;
   r.component = component;
   r.scope = ctx.scope;
   r.where = where;
-  auto id = j.find("ref");
-  if (id == j.end()) {
+  JsonValue id = members.find("ref");
+  if (!id) {
     ctx.errors.add(where, std::string("a reference needs \"ref\": ") + shape);
     ok = false;
-  } else if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
-    ctx.errors.add(pointerJoin(where, "ref"), "expected an id (a non-empty string)" + got(*id));
+  } else if (!id.isString() || id.emptyString()) {
+    ctx.errors.add(pointerJoin(where, "ref"), "expected an id (a non-empty string)" + got(id));
     ok = false;
   } else {
-    r.id = id->get<std::string>();
+    r.id = id.string();
   }
-  if (auto p = j.find("path"); p != j.end()) {
+  if (JsonValue p = members.find("path")) {
     std::optional<std::vector<size_t>> path;
-    if (p->is_string()) path = parseChildPath(p->get_ref<const std::string&>());
+    if (p.isString()) path = parseChildPath(p.string());
     if (!path) {
       ctx.errors.add(pointerJoin(where, "path"), "expected a child path of indices such as \"27\" or \"2/0\"");
       ok = false;
@@ -145,8 +149,8 @@ std::optional<PendingValue> readReference(const json& j, bool component, const s
   }
   if (component) {
     const TypeInfo* wanted = ctx.types.find(referencedType);  // null when the field's type was not known
-    if (auto t = j.find("type"); t != j.end()) {
-      auto name = readString(*t, pointerJoin(where, "type"), ctx.errors);
+    if (JsonValue t = members.find("type")) {
+      auto name = readString(t, pointerJoin(where, "type"), ctx.errors);
       if (!name) {
         ok = false;
       } else if (const TypeInfo* given = ctx.types.find(*name); !given) {
@@ -164,8 +168,8 @@ std::optional<PendingValue> readReference(const json& j, bool component, const s
       ctx.errors.add(where, "name the component's type: {\"ref\": id, \"type\": \"TypeName\"}");
       ok = false;
     }
-    if (auto i = j.find("index"); i != j.end()) {
-      auto index = readIndex(*i, pointerJoin(where, "index"), ctx.errors);
+    if (JsonValue i = members.find("index")) {
+      auto index = readIndex(i, pointerJoin(where, "index"), ctx.errors);
       if (index)
         r.index = *index;
       else
@@ -177,7 +181,7 @@ std::optional<PendingValue> readReference(const json& j, bool component, const s
   return out;
 }
 
-std::optional<PendingValue> readOne(const json& j, FieldKind kind, const std::string& referencedType,
+std::optional<PendingValue> readOne(JsonValue j, FieldKind kind, const std::string& referencedType,
                                     const std::string& where, const ValueContext& ctx) {
   PendingValue out;
   auto plain = [&](auto opt) -> std::optional<PendingValue> {
@@ -206,48 +210,49 @@ std::optional<PendingValue> readOne(const json& j, FieldKind kind, const std::st
 
 }  // namespace
 
-void checkKeys(const json& j, std::initializer_list<std::string_view> allowed, const std::string& where,
+void checkKeys(const JsonObject& j, std::initializer_list<std::string_view> allowed, const std::string& where,
                ErrorList& errors) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
+  for (const JsonMember& m : j) {
     bool known = false;
     for (auto a : allowed)
-      if (it.key() == a) known = true;
+      if (m.key == a) known = true;
     if (known) continue;
     std::string list;
     for (auto a : allowed) {
       if (!list.empty()) list += ", ";
       list += a;
     }
-    errors.add(pointerJoin(where, it.key()), "unknown key \"" + it.key() + "\" (expected one of: " + list + ")");
+    errors.add(pointerJoin(where, m.key), "unknown key \"" + std::string(m.key) + "\" (expected one of: " + list + ")");
   }
 }
 
-std::optional<float> readFloat(const json& j, const std::string& where, ErrorList& errors) {
-  if (!j.is_number()) {
+std::optional<float> readFloat(JsonValue j, const std::string& where, ErrorList& errors) {
+  if (!j.isNumber()) {
     errors.add(where, "expected a number" + got(j));
     return std::nullopt;
   }
-  const double d = j.get<double>();
+  const double d = j.number();
   if (!std::isfinite(d) || std::abs(d) > double(FLT_MAX)) {
-    errors.add(where, "the number " + j.dump() + " is out of range");
+    errors.add(where, "the number " + j.numberText() + " is out of range");
     return std::nullopt;
   }
   return float(d);
 }
 
-std::optional<Vec3> readVec3(const json& j, const std::string& where, ErrorList& errors) {
+std::optional<Vec3> readVec3(JsonValue j, const std::string& where, ErrorList& errors) {
   return readVector<3>(j, where, errors);
 }
 
-std::optional<Quat> readRotation(const json& j, const std::string& where, ErrorList& errors) {
-  if (j.is_array() && j.size() == 3) {
+std::optional<Quat> readRotation(JsonValue j, const std::string& where, ErrorList& errors) {
+  if (j.isArray() && j.size() == 3) {
     auto euler = readVector<3>(j, where, errors);
     if (!euler) return std::nullopt;
     return quatFromEulerDegrees(*euler);
   }
-  if (j.is_object() && j.size() == 1 && j.contains("quaternion")) {
+  const JsonObject members = j.members();
+  if (members.size() == 1 && members.contains("quaternion")) {
     const std::string at = pointerJoin(where, "quaternion");
-    auto v = readVector<4>(j["quaternion"], at, errors);
+    auto v = readVector<4>(members.find("quaternion"), at, errors);
     if (!v) return std::nullopt;
     const float len2 = glm::dot(*v, *v);
     if (!(len2 > 1e-12f) || !std::isfinite(len2)) {
@@ -260,41 +265,41 @@ std::optional<Quat> readRotation(const json& j, const std::string& where, ErrorL
   return std::nullopt;
 }
 
-std::optional<Vec3> readScale(const json& j, const std::string& where, ErrorList& errors) {
-  if (j.is_number()) {
+std::optional<Vec3> readScale(JsonValue j, const std::string& where, ErrorList& errors) {
+  if (j.isNumber()) {
     auto f = readFloat(j, where, errors);
     if (!f) return std::nullopt;
     return Vec3(*f);
   }
-  if (j.is_array()) return readVector<3>(j, where, errors);
+  if (j.isArray()) return readVector<3>(j, where, errors);
   errors.add(where, "expected a scale: a number or [x, y, z]" + got(j));
   return std::nullopt;
 }
 
-std::optional<std::string> readString(const json& j, const std::string& where, ErrorList& errors) {
-  if (!j.is_string()) {
+std::optional<std::string> readString(JsonValue j, const std::string& where, ErrorList& errors) {
+  if (!j.isString()) {
     errors.add(where, "expected a string" + got(j));
     return std::nullopt;
   }
-  return j.get<std::string>();
+  return j.string();
 }
 
-std::optional<bool> readBool(const json& j, const std::string& where, ErrorList& errors) {
-  if (!j.is_boolean()) {
+std::optional<bool> readBool(JsonValue j, const std::string& where, ErrorList& errors) {
+  if (!j.isBoolean()) {
     errors.add(where, "expected true or false" + got(j));
     return std::nullopt;
   }
-  return j.get<bool>();
+  return j.boolean();
 }
 
-std::optional<size_t> readIndex(const json& j, const std::string& where, ErrorList& errors) {
-  if (!j.is_number_unsigned() && !(j.is_number_integer() && j.get<int64_t>() >= 0)) {
+std::optional<size_t> readIndex(JsonValue j, const std::string& where, ErrorList& errors) {
+  if (!j.isUnsigned() && !(j.isInteger() && j.integer() >= 0)) {
     errors.add(where, "expected a whole number 0 or more" + got(j));
     return std::nullopt;
   }
-  const uint64_t u = j.get<uint64_t>();
+  const uint64_t u = j.unsignedInteger();
   if (u > uint64_t(std::numeric_limits<int32_t>::max())) {
-    errors.add(where, "the index " + j.dump() + " is out of range");
+    errors.add(where, "the index " + j.numberText() + " is out of range");
     return std::nullopt;
   }
   return size_t(u);
@@ -321,18 +326,20 @@ std::optional<std::vector<size_t>> parseChildPath(std::string_view text) {
   return out;
 }
 
-std::optional<PendingValue> readFieldValue(const json& j, const FieldInfo& field, const std::string& where,
+std::optional<PendingValue> readFieldValue(JsonValue j, const FieldInfo& field, const std::string& where,
                                            const ValueContext& ctx) {
   if (field.kind != FieldKind::Array) return readOne(j, field.kind, field.referencedType, where, ctx);
-  if (!j.is_array()) {
+  if (!j.isArray()) {
     ctx.errors.add(where, std::string("expected an array of ") + fieldKindName(field.elementKind) + got(j));
     return std::nullopt;
   }
   PendingValue out;
   out.kind = PendingValue::Kind::Array;
+  out.items.reserve(j.size());
   bool ok = true;
-  for (size_t i = 0; i < j.size(); ++i) {
-    auto e = readOne(j[i], field.elementKind, field.referencedType, pointerJoin(where, i), ctx);
+  size_t i = 0;
+  for (JsonValue item : j.items()) {
+    auto e = readOne(item, field.elementKind, field.referencedType, pointerJoin(where, i++), ctx);
     if (e)
       out.items.push_back(std::move(*e));
     else

@@ -3,8 +3,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/content/detail/json_value.h"
 #include "platform/content/detail/scene_plan.h"
 #include "platform/scene/type_registry.h"
 
@@ -17,22 +16,22 @@ struct ValueContext {
 };
 
 // Each returns nullopt after reporting what is wrong at `where`.
-std::optional<PendingValue> readFieldValue(const nlohmann::json& j, const FieldInfo& field, const std::string& where,
+std::optional<PendingValue> readFieldValue(JsonValue j, const FieldInfo& field, const std::string& where,
                                            const ValueContext& ctx);
-std::optional<float> readFloat(const nlohmann::json& j, const std::string& where, ErrorList& errors);
-std::optional<Vec3> readVec3(const nlohmann::json& j, const std::string& where, ErrorList& errors);
+std::optional<float> readFloat(JsonValue j, const std::string& where, ErrorList& errors);
+std::optional<Vec3> readVec3(JsonValue j, const std::string& where, ErrorList& errors);
 // [x, y, z] Euler degrees (applied z, then x, then y), or {"quaternion": [x, y, z, w]}.
-std::optional<Quat> readRotation(const nlohmann::json& j, const std::string& where, ErrorList& errors);
+std::optional<Quat> readRotation(JsonValue j, const std::string& where, ErrorList& errors);
 // A number for a uniform scale, or [x, y, z].
-std::optional<Vec3> readScale(const nlohmann::json& j, const std::string& where, ErrorList& errors);
-std::optional<std::string> readString(const nlohmann::json& j, const std::string& where, ErrorList& errors);
-std::optional<bool> readBool(const nlohmann::json& j, const std::string& where, ErrorList& errors);
-std::optional<size_t> readIndex(const nlohmann::json& j, const std::string& where, ErrorList& errors);
+std::optional<Vec3> readScale(JsonValue j, const std::string& where, ErrorList& errors);
+std::optional<std::string> readString(JsonValue j, const std::string& where, ErrorList& errors);
+std::optional<bool> readBool(JsonValue j, const std::string& where, ErrorList& errors);
+std::optional<size_t> readIndex(JsonValue j, const std::string& where, ErrorList& errors);
 // "27" or "2/0": child indices from an object down. Empty text is the object itself.
 std::optional<std::vector<size_t>> parseChildPath(std::string_view text);
 
 // Reports every key of the object `j` that is not in `allowed`.
-void checkKeys(const nlohmann::json& j, std::initializer_list<std::string_view> allowed, const std::string& where,
+void checkKeys(const JsonObject& j, std::initializer_list<std::string_view> allowed, const std::string& where,
                ErrorList& errors);
 
 }  // namespace eng::content

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/content/engine_types.h"
 #include "platform/content/field_json.h"
 #include "platform/content/scene_loader.h"
@@ -106,6 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.maxObjects = 20000;
   options.maxValues = 200000;
   SceneLoadResult result = loadSceneText(scene, text, "fuzz.json", options);
+  // The loader reads JSON from the text itself: it must call malformed exactly what the
+  // JSON library does, wherever no limit stopped it first.
+  bool malformed = false, limited = false;
+  if (!result)
+    for (auto& e : result.error()) {
+      malformed = malformed || e.message.rfind("malformed JSON", 0) == 0;
+      limited = limited || e.message.find("nested deeper than 256") != std::string::npos ||
+                e.message.find("JSON values") != std::string::npos;
+    }
+  if (!limited && malformed == nlohmann::json::accept(text)) __builtin_trap();
   if (!result) {
     if (scene.objectCount() != 0) __builtin_trap();  // a bad file must leave nothing behind
     for (auto& e : result.error()) (void)e.toString();

@@ -1,0 +1,206 @@
+#include "platform/content/detail/json_value.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/detail/json_text.h"
+
+namespace eng::content {
+
+namespace {
+
+bool isWholeToken(std::string_view token) { return token.find_first_of(".eE") == std::string_view::npos; }
+
+}  // namespace
+
+bool jsonWholeNumberFits(std::string_view token) {
+  const char* first = token.data();
+  const char* last = first + token.size();
+  if (token.empty()) return false;
+  if (token[0] == '-') {
+    int64_t v = 0;
+    const auto r = std::from_chars(first, last, v);
+    return r.ec == std::errc() && r.ptr == last;
+  }
+  uint64_t v = 0;
+  const auto r = std::from_chars(first, last, v);
+  return r.ec == std::errc() && r.ptr == last;
+}
+
+double jsonNumberValue(std::string_view token) {
+  double v = 0;
+  const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
+  if (r.ec == std::errc()) return v;
+  // Out of a double's range: strtod says how (infinite past the top, zero or subnormal
+  // below), as the JSON library has it. The game reads numbers in the "C" locale.
+  const std::string copy(token);
+  return std::strtod(copy.c_str(), nullptr);
+}
+
+JsonKind JsonValue::kind() const {
+  const std::string_view text = text_->text_;
+  switch (text[offset_]) {
+    case '{': return JsonKind::Object;
+    case '[': return JsonKind::Array;
+    case '"': return JsonKind::String;
+    case 't':
+    case 'f': return JsonKind::Boolean;
+    case 'n': return JsonKind::Null;
+    default: break;
+  }
+  uint32_t unused = 0;
+  const std::string_view token = text.substr(offset_, text_->endOf(*this, unused) - offset_);
+  if (!isWholeToken(token) || !jsonWholeNumberFits(token)) return JsonKind::Float;
+  return token[0] == '-' ? JsonKind::Integer : JsonKind::Unsigned;
+}
+
+bool JsonValue::isNumber() const {
+  const JsonKind k = kind();
+  return k == JsonKind::Integer || k == JsonKind::Unsigned || k == JsonKind::Float;
+}
+
+bool JsonValue::isInteger() const {
+  const JsonKind k = kind();
+  return k == JsonKind::Integer || k == JsonKind::Unsigned;
+}
+
+bool JsonValue::boolean() const { return text_->text_[offset_] == 't'; }
+
+std::string JsonValue::string() const {
+  bool escaped = false;
+  const uint32_t end = text_->endOfString(offset_, escaped);
+  if (!escaped) return std::string(text_->text_.substr(offset_ + 1, end - offset_ - 2));
+  return decodeJsonString(text_->text_, offset_);
+}
+
+bool JsonValue::emptyString() const { return text_->text_[offset_ + 1] == '"'; }
+
+int64_t JsonValue::integer() const {
+  switch (kind()) {
+    case JsonKind::Unsigned: return int64_t(unsignedInteger());
+    case JsonKind::Float: return int64_t(number());
+    default: break;
+  }
+  uint32_t unused = 0;
+  const std::string_view text = text_->text_;
+  int64_t v = 0;
+  std::from_chars(text.data() + offset_, text.data() + text_->endOf(*this, unused), v);
+  return v;
+}
+
+uint64_t JsonValue::unsignedInteger() const {
+  switch (kind()) {
+    case JsonKind::Integer: return uint64_t(integer());
+    case JsonKind::Float: return uint64_t(number());
+    default: break;
+  }
+  uint32_t unused = 0;
+  const std::string_view text = text_->text_;
+  uint64_t v = 0;
+  std::from_chars(text.data() + offset_, text.data() + text_->endOf(*this, unused), v);
+  return v;
+}
+
+double JsonValue::number() const {
+  switch (kind()) {
+    case JsonKind::Integer: return double(integer());
+    case JsonKind::Unsigned: return double(unsignedInteger());
+    default: break;
+  }
+  uint32_t unused = 0;
+  return jsonNumberValue(text_->text_.substr(offset_, text_->endOf(*this, unused) - offset_));
+}
+
+std::string JsonValue::numberText() const {
+  switch (kind()) {
+    case JsonKind::Integer: return std::to_string(integer());
+    case JsonKind::Unsigned: return std::to_string(unsignedInteger());
+    default: return nlohmann::json(number()).dump();
+  }
+}
+
+size_t JsonValue::size() const {
+  switch (kind()) {
+    case JsonKind::Array: return text_->containers_[container_].count;
+    case JsonKind::Object: return members().size();
+    default: return 0;
+  }
+}
+
+JsonItems JsonValue::items() const {
+  JsonItems out;
+  if (!isArray()) return out;
+  const uint32_t count = text_->containers_[container_].count;
+  if (count == 0) return out;
+  out.first_.nextContainer_ = container_ + 1;
+  out.first_.value_ = text_->valueAt(offset_ + 1, container_ + 1);
+  out.first_.left_ = count;
+  return out;
+}
+
+JsonItems::iterator& JsonItems::iterator::operator++() {
+  if (--left_ == 0) {
+    value_ = JsonValue();
+    return *this;
+  }
+  const JsonText& text = *value_.text_;
+  const uint32_t end = text.skipSpace(text.endOf(value_, nextContainer_));
+  value_ = text.valueAt(end + 1, nextContainer_);  // past the comma
+  return *this;
+}
+
+JsonObject JsonValue::members() const {
+  JsonObject out;
+  if (!isObject()) return out;
+  const JsonText& text = *text_;
+  const uint32_t count = text.containers_[container_].count;
+  out.members_.reserve(count);
+  uint32_t pos = offset_ + 1, nextContainer = container_ + 1;
+  for (uint32_t i = 0; i < count; ++i) {
+    pos = text.skipSpace(pos);
+    bool escaped = false;
+    const uint32_t keyEnd = text.endOfString(pos, escaped);
+    const std::string_view key = text.keyAt(pos, keyEnd, escaped);
+    const JsonValue value = text.valueAt(text.skipSpace(keyEnd) + 1, nextContainer);  // past the colon
+    pos = text.skipSpace(text.endOf(value, nextContainer)) + 1;                         // past the comma
+    out.members_.push_back(JsonMember{key, value});
+  }
+  // In key order, as a map of them would give them; of two equal keys the later stays.
+  auto& m = out.members_;
+  std::stable_sort(m.begin(), m.end(), [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+  size_t kept = 0;
+  for (size_t i = 0; i < m.size(); ++i) {
+    if (i + 1 < m.size() && m[i + 1].key == m[i].key) continue;
+    m[kept++] = m[i];
+  }
+  m.resize(kept);
+  return out;
+}
+
+JsonValue JsonValue::find(std::string_view key) const { return members().find(key); }
+
+JsonValue JsonObject::find(std::string_view key) const {
+  auto it = std::lower_bound(members_.begin(), members_.end(), key,
+                             [](const JsonMember& m, std::string_view k) { return m.key < k; });
+  return it != members_.end() && it->key == key ? it->value : JsonValue();
+}
+
+const char* jsonKindName(JsonValue j) {
+  switch (j.kind()) {
+    case JsonKind::Null: return "null";
+    case JsonKind::Object: return "an object";
+    case JsonKind::Array: return "an array";
+    case JsonKind::String: return "a string";
+    case JsonKind::Boolean: return "a boolean";
+    case JsonKind::Integer:
+    case JsonKind::Unsigned: return "an integer";
+    case JsonKind::Float: return "a number";
+  }
+  return "something else";
+}
+
+}  // namespace eng::content
