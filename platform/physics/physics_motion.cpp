@@ -68,12 +68,14 @@ void PhysicsWorldImpl::integrateDetached(float dt) {
 }
 
 void PhysicsWorldImpl::writeBack(float dt) {
+  bool anyAsleep = false;
   for (auto& bp : bodies_) {
     BodyRecord& b = *bp;
     if (b.dead || !b.seenOn || b.component->kinematic_) continue;
     RigidBody& rb = *b.component;
     btRigidBody& body = *b.body;
     const bool active = !b.inWorld || body.isActive();
+    anyAsleep = anyAsleep || !active;
     if (!b.integrated && !active) continue;  // asleep all step
     // Contacts may have spun it past the cap too.
     const Vec3 w = capped(toVec3(body.getAngularVelocity()), rb.maxAngularVelocity_);
@@ -92,6 +94,9 @@ void PhysicsWorldImpl::writeBack(float dt) {
     b.seenTransform = b.object->transformVersion();
     for (ColliderRecord* s : b.solids) touchPose(*s);
   }
+  // Bodies fall asleep only in Bullet's step and wake when they join the world: until the
+  // next step, nothing can be woken if none sleeps now.
+  mayBeAsleep_ = anyAsleep;
 }
 
 }  // namespace eng

@@ -284,6 +284,7 @@ void PhysicsWorldImpl::forgetContacts(btCollisionObject& object) {
 }
 
 void PhysicsWorldImpl::wakeBodiesIn(const Aabb& box) {
+  if (!mayBeAsleep_) return;
   WakeCallback cb;
   broadphase_.aabbTest(toBt(box.min), toBt(box.max), cb);
 }

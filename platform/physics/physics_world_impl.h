@@ -228,6 +228,7 @@ class PhysicsWorldImpl {
   uint64_t nextSerial_ = 1;
   uint64_t triggerPass_ = 0;
   bool anyDead_ = false;
+  bool mayBeAsleep_ = false;  // some dynamic body in the world sleeps (as of the last step)
 
   // What stands on each watched object: its colliders and its body.
   struct Watched {
