@@ -76,6 +76,14 @@ void startGame(eng::Result<void> storage) {
   Page& p = page();
   p.run = std::move(*run);
   p.commands = std::make_unique<protocol::LiveCommands>(p.run->session());
+  eng::onSaveCopyTrouble([](const std::string& reason) {
+    eng::Log& log = page().run->session().log();
+    if (reason.empty())
+      log.info("the save reaches the browser's storage again");
+    else
+      log.error("the save could not be copied to the browser's storage (" + reason +
+                "); what was played since is lost if the page closes now");
+  });
   SDL_SetEventFilter(actAtOnce, nullptr);
   tellPage(1, "");
   // 0: at the browser's own frame rate (requestAnimationFrame), which also stops while

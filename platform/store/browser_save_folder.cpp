@@ -19,17 +19,18 @@ std::function<void(Result<void>)>& pendingMount() {
   return ready;
 }
 
+std::function<void(const std::string&)>& copyTroubleListener() {
+  static std::function<void(const std::string&)> listener;
+  return listener;
+}
+
+// Each commit is copied whole, the journal with it: 16 pages keep that under 70 KB.
+constexpr int kJournalPages = 16;
+
 // Mounts and reads back; answers through saveFolderRead(ok, reason).
 EM_JS(void, mountAndReadSaveFolder, (const char* folder), {
   const path = UTF8ToString(folder);
-  const answer = (error) => {
-    const text = error ? String(error && error.message ? error.message : error) : "";
-    const length = lengthBytesUTF8(text) + 1;
-    const reason = _malloc(length);
-    stringToUTF8(text, reason, length);
-    _saveFolderRead(error ? 0 : 1, reason);
-    _free(reason);
-  };
+  const answer = (error) => Module.saveFolderTell(_saveFolderRead, error);
   try {
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
@@ -40,8 +41,20 @@ EM_JS(void, mountAndReadSaveFolder, (const char* folder), {
   FS.syncfs(true, (error) => answer(error));
 });
 
+// Hands an error's text (or none) to one of the entry points below.
+EM_JS(void, defineSaveFolderTell, (), {
+  Module.saveFolderTell = (entry, error) => {
+    const text = error ? String(error.message || error) : "";
+    const length = lengthBytesUTF8(text) + 1;
+    const reason = _malloc(length);
+    stringToUTF8(text, reason, length);
+    entry(error ? 0 : 1, reason);
+    _free(reason);
+  };
+});
+
 // One copy to IndexedDB at a time; commits meanwhile ask for one more after it, which
-// then takes all of them.
+// then takes all of them. Only a change between failing and working is told.
 EM_JS(void, copySaveFolderOut, (), {
   const sync = Module.saveFolderSync || (Module.saveFolderSync = {running: false, again: false, failing: false});
   if (sync.running) {
@@ -51,8 +64,7 @@ EM_JS(void, copySaveFolderOut, (), {
   const run = () => {
     sync.running = true;
     FS.syncfs(false, (error) => {
-      if (error && !sync.failing) console.error("the save could not be copied to the browser's storage: " + error);
-      if (!error && sync.failing) console.info("the save reaches the browser's storage again");
+      if (!!error !== sync.failing) Module.saveFolderTell(_saveFolderCopied, error);
       sync.failing = !!error;
       sync.running = false;
       if (sync.again) {
@@ -75,7 +87,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void saveFolderRead(int ok, const char* reason) 
     ready(fail(std::string("the browser's storage cannot be used (") + reason + ")"));
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void saveFolderCopied(int ok, const char* reason) {
+  if (copyTroubleListener()) copyTroubleListener()(ok ? std::string() : std::string(reason));
+}
+
+void onSaveCopyTrouble(std::function<void(const std::string& reason)> listener) {
+  copyTroubleListener() = std::move(listener);
+}
+
+int journalPagesBetweenCheckpoints() { return kJournalPages; }
+
 void mountBrowserSaveFolder(const std::filesystem::path& folder, std::function<void(Result<void>)> ready) {
+  defineSaveFolderTell();
   pendingMount() = std::move(ready);
   mountAndReadSaveFolder(folder.c_str());
 }

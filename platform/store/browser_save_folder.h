@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "platform/base/result.h"
 
@@ -12,5 +13,10 @@ namespace eng {
 // the reason when the browser's storage could not be had; the folder then still works,
 // in memory only. persistSaves() copies it back after every commit.
 void mountBrowserSaveFolder(const std::filesystem::path& folder, std::function<void(Result<void>)> ready);
+
+// Told when a copy to IndexedDB fails (its reason), and when one works again after that
+// (an empty text): the commit had answered success before the copy was done, so whoever
+// answers to the player hears it here.
+void onSaveCopyTrouble(std::function<void(const std::string& reason)> listener);
 
 }  // namespace eng

@@ -8,4 +8,9 @@ namespace eng {
 // disk there is nothing to do.
 void persistSaves();
 
+// Pages the save's write-ahead journal may hold before SQLite folds it into the file.
+// Where every changed file is copied whole after a commit, a short journal keeps the
+// copy small; on a disk, SQLite's own default.
+int journalPagesBetweenCheckpoints();
+
 }  // namespace eng

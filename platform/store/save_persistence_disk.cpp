@@ -5,4 +5,6 @@ namespace eng {
 // The file system is the disk: a commit is durable when SQLite says so.
 void persistSaves() {}
 
+int journalPagesBetweenCheckpoints() { return 1000; }
+
 }  // namespace eng

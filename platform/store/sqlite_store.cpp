@@ -149,6 +149,8 @@ Problem connect(const fs::path& path, const SqliteStoreOptions& options, DbPtr& 
   if (auto p = queryText(db.get(), "PRAGMA journal_mode=WAL", mode, "cannot switch to WAL")) return p;
   if (mode != "wal") return {SQLITE_ERROR, "cannot switch to WAL: journal mode stays " + mode, true};
   if (auto p = exec(db.get(), "PRAGMA synchronous=NORMAL", "cannot set synchronous")) return p;
+  const std::string checkpointPages = "PRAGMA wal_autocheckpoint=" + std::to_string(journalPagesBetweenCheckpoints());
+  if (auto p = exec(db.get(), checkpointPages.c_str(), "cannot set the checkpoint interval")) return p;
   // Takes the write lock now, so a second copy of the game fails here rather than later.
   if (auto p = exec(db.get(), "BEGIN EXCLUSIVE; COMMIT", "cannot lock")) return p;
   if (auto p = exec(db.get(), kSchema, "cannot create the settings table")) return p;
