@@ -44,8 +44,20 @@ bool FamilyFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphasePro
 
 // --- lifetime --------------------------------------------------------------------------
 
+// Bullet's default pools hold 4,096 contact manifolds and as many collision algorithms,
+// allocated and zeroed up front: about 4 MB touched before the first frame, 2 ms of a
+// headless start. Past its pool Bullet takes each one from the heap, so a few hundred
+// (what a scene at rest holds) cover the common case and the peaks still get theirs.
+static btDefaultCollisionConstructionInfo smallCollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 PhysicsWorldImpl::PhysicsWorldImpl(Scene& scene)
     : scene_(scene),
+      config_(smallCollisionPools()),
       dispatcher_(&config_),
       broadphase_(&pairCache_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_) {
