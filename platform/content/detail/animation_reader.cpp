@@ -42,7 +42,7 @@ void readKeys(JsonValue j, const std::string& where, std::vector<Key>& out, Erro
     if (JsonValue t = k.find("time"); !t) {
       errors.add(at, "a key needs a \"time\" in seconds");
       ok = false;
-    } else if (auto f = readFloat(t, pointerJoin(at, "time"), errors)) {
+    } else if (auto f = readFloat(t, JsonPath(at, "time"), errors)) {
       key.time = *f;
     } else {
       ok = false;
@@ -59,7 +59,7 @@ void readKeys(JsonValue j, const std::string& where, std::vector<Key>& out, Erro
   }
 }
 
-std::optional<FieldValue> readArgument(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<FieldValue> readArgument(JsonValue j, const JsonPath& where, ErrorList& errors) {
   const JsonKind kind = j.kind();
   if (kind == JsonKind::Boolean) return FieldValue(j.boolean());
   if (kind == JsonKind::String) return FieldValue(j.string());
@@ -68,14 +68,14 @@ std::optional<FieldValue> readArgument(JsonValue j, const std::string& where, Er
                                    : (j.integer() >= std::numeric_limits<int32_t>::min() &&
                                       j.integer() <= std::numeric_limits<int32_t>::max()))
       return FieldValue(int32_t(j.integer()));
-    errors.add(where, "the integer " + j.numberText() + " is out of range (32 bits)");
+    errors.add(where.str(), "the integer " + j.numberText() + " is out of range (32 bits)");
     return std::nullopt;
   }
   if (kind == JsonKind::Float) {
     if (auto f = readFloat(j, where, errors)) return FieldValue(*f);
     return std::nullopt;
   }
-  errors.add(where, "an event argument is a boolean, a number or a string" + got(j));
+  errors.add(where.str(), "an event argument is a boolean, a number or a string" + got(j));
   return std::nullopt;
 }
 
@@ -85,9 +85,9 @@ void readClip(JsonValue j, const std::string& where, AnimationClip& clip, std::v
   const JsonObject members = j.members();
   checkKeys(members, {"length", "loop", "tracks", "events"}, where, errors);
   if (JsonValue v = members.find("length"))
-    if (auto f = readFloat(v, pointerJoin(where, "length"), errors)) clip.length = *f;
+    if (auto f = readFloat(v, JsonPath(where, "length"), errors)) clip.length = *f;
   if (JsonValue v = members.find("loop"))
-    if (auto b = readBool(v, pointerJoin(where, "loop"), errors)) clip.loop = *b;
+    if (auto b = readBool(v, JsonPath(where, "loop"), errors)) clip.loop = *b;
   if (JsonValue v = members.find("tracks")) {
     const std::string at = pointerJoin(where, "tracks");
     size_t i = 0;
@@ -99,7 +99,7 @@ void readClip(JsonValue j, const std::string& where, AnimationClip& clip, std::v
         checkKeys(t, {"path", "position", "rotation", "scale"}, trackAt, errors);
         TransformTrack track;
         if (JsonValue p = t.find("path"))
-          if (auto s = readString(p, pointerJoin(trackAt, "path"), errors)) track.path = *s;
+          if (auto s = readString(p, JsonPath(trackAt, "path"), errors)) track.path = *s;
         if (JsonValue p = t.find("position"))
           readKeys(p, pointerJoin(trackAt, "position"), track.position, errors, readVec3);
         if (JsonValue p = t.find("rotation"))
@@ -121,15 +121,15 @@ void readClip(JsonValue j, const std::string& where, AnimationClip& clip, std::v
         AnimationEvent event;
         if (JsonValue t = e.find("time"); !t)
           errors.add(eventAt, "an event needs a \"time\" in seconds");
-        else if (auto f = readFloat(t, pointerJoin(eventAt, "time"), errors))
+        else if (auto f = readFloat(t, JsonPath(eventAt, "time"), errors))
           event.time = *f;
         if (JsonValue m = e.find("method"); !m)
           errors.add(eventAt, "an event needs a \"method\" to call");
-        else if (auto s = readString(m, pointerJoin(eventAt, "method"), errors))
+        else if (auto s = readString(m, JsonPath(eventAt, "method"), errors))
           event.method = *s;
         bool given = false;
         if (JsonValue a = e.find("argument"))
-          if (auto arg = readArgument(a, pointerJoin(eventAt, "argument"), errors)) {
+          if (auto arg = readArgument(a, JsonPath(eventAt, "argument"), errors)) {
             event.argument = std::move(*arg);
             given = true;
           }
@@ -171,7 +171,7 @@ void readController(JsonValue j, const std::string& where, PlanAnimation& a, Err
     const std::string at = pointerJoin(where, "flags");
     if (expectObject(f, at, errors))
       for (const JsonMember& m : f.members())
-        if (auto b = readBool(m.value, pointerJoin(at, m.key), errors))
+        if (auto b = readBool(m.value, JsonPath(at, m.key), errors))
           a.controller.flags.push_back(AnimatorFlag{std::string(m.key), *b});
   }
   if (JsonValue s = members.find("states")) {
@@ -186,12 +186,12 @@ void readController(JsonValue j, const std::string& where, PlanAnimation& a, Err
         AnimatorState state;
         std::vector<bool> given;
         if (JsonValue n = st.find("name"))
-          if (auto str = readString(n, pointerJoin(stateAt, "name"), errors)) state.name = *str;
+          if (auto str = readString(n, JsonPath(stateAt, "name"), errors)) state.name = *str;
         if (JsonValue w = st.find("when")) {
           const std::string whenAt = pointerJoin(stateAt, "when");
           if (expectObject(w, whenAt, errors))
             for (const JsonMember& m : w.members())
-              if (auto b = readBool(m.value, pointerJoin(whenAt, m.key), errors))
+              if (auto b = readBool(m.value, JsonPath(whenAt, m.key), errors))
                 state.conditions.push_back(AnimatorCondition{std::string(m.key), *b});
         }
         if (JsonValue c = st.find("clip")) readClip(c, pointerJoin(stateAt, "clip"), state.clip, given, errors);

@@ -59,7 +59,7 @@ class Reader {
       return;
     }
     const JsonObject top = root.members();
-    checkKeys(top, {"settings", "animations", "templates", "objects"}, "", errors_);
+    checkKeys(top, {"settings", "animations", "templates", "objects"}, std::string(), errors_);
     rootScope_ = newScope(nullptr);
     if (JsonValue s = top.find("settings")) readSettings(s, "/settings");
     if (JsonValue a = top.find("animations")) readAnimations(a, "/animations", plan_, errors_);
@@ -181,28 +181,28 @@ class Reader {
         errors_.add(pointerJoin(where, "seed"), std::string("expected a whole number 0 or more, got ") + jsonKindName(s));
     }
     if (JsonValue g = j.find("gravity"))
-      if (auto v = readVec3(g, pointerJoin(where, "gravity"), errors_)) plan_.settings.gravity = *v;
+      if (auto v = readVec3(g, JsonPath(where, "gravity"), errors_)) plan_.settings.gravity = *v;
   }
 
   // name, tag, active and the transform: shared by objects, instances and overrides.
   void readCommon(const JsonObject& j, PlanObject& o, const std::string& where) {
     if (JsonValue v = j.find("name"))
-      if (auto s = readString(v, pointerJoin(where, "name"), errors_)) o.name = std::move(*s);
+      if (auto s = readString(v, JsonPath(where, "name"), errors_)) o.name = std::move(*s);
     if (JsonValue v = j.find("tag"))
-      if (auto s = readString(v, pointerJoin(where, "tag"), errors_)) o.tag = std::move(*s);
+      if (auto s = readString(v, JsonPath(where, "tag"), errors_)) o.tag = std::move(*s);
     if (JsonValue v = j.find("active"))
-      if (auto b = readBool(v, pointerJoin(where, "active"), errors_)) {
+      if (auto b = readBool(v, JsonPath(where, "active"), errors_)) {
         if (o.templateHolder && *b)
           errors_.add(pointerJoin(where, "active"), "a template holder is always inactive");
         else
           o.active = *b;
       }
     if (JsonValue v = j.find("position"))
-      if (auto p = readVec3(v, pointerJoin(where, "position"), errors_)) o.position = *p;
+      if (auto p = readVec3(v, JsonPath(where, "position"), errors_)) o.position = *p;
     if (JsonValue v = j.find("rotation"))
-      if (auto q = readRotation(v, pointerJoin(where, "rotation"), errors_)) o.rotation = *q;
+      if (auto q = readRotation(v, JsonPath(where, "rotation"), errors_)) o.rotation = *q;
     if (JsonValue v = j.find("scale"))
-      if (auto s = readScale(v, pointerJoin(where, "scale"), errors_)) o.scale = *s;
+      if (auto s = readScale(v, JsonPath(where, "scale"), errors_)) o.scale = *s;
   }
 
   std::optional<std::string> readId(const JsonObject& j, const std::string& where) {
@@ -233,7 +233,7 @@ class Reader {
     auto o = newObject(where);
     if (!o) return nullptr;
     if (JsonValue h = j.find("templateHolder"))
-      if (auto b = readBool(h, pointerJoin(where, "templateHolder"), errors_); b && *b) {
+      if (auto b = readBool(h, JsonPath(where, "templateHolder"), errors_); b && *b) {
         o->templateHolder = true;
         o->active = false;
       }
@@ -277,7 +277,7 @@ class Reader {
       errors_.add(where, "a component needs a \"type\"");
       return std::nullopt;
     }
-    auto typeName = readString(t, pointerJoin(where, "type"), errors_);
+    auto typeName = readString(t, JsonPath(where, "type"), errors_);
     if (!typeName) return std::nullopt;
     const TypeInfo* type = types_.find(*typeName);
     if (!type) {
@@ -301,7 +301,7 @@ class Reader {
   // "enabled" and "fields", for component entries and component overrides alike.
   void readComponentBody(const JsonObject& j, PlanComponent& c, const std::string& where, Scope* scope) {
     if (JsonValue e = j.find("enabled"))
-      if (auto b = readBool(e, pointerJoin(where, "enabled"), errors_)) c.enabled = *b;
+      if (auto b = readBool(e, JsonPath(where, "enabled"), errors_)) c.enabled = *b;
     JsonValue fields = j.find("fields");
     if (!fields) return;
     const std::string at = pointerJoin(where, "fields");

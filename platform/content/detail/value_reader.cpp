@@ -12,7 +12,7 @@ namespace {
 
 std::string got(JsonValue j) { return std::string(", got ") + jsonKindName(j); }
 
-std::optional<int32_t> readInt(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<int32_t> readInt(JsonValue j, const JsonPath& where, ErrorList& errors) {
   const JsonKind kind = j.kind();
   if (kind == JsonKind::Unsigned) {
     const uint64_t u = j.unsignedInteger();
@@ -27,22 +27,22 @@ std::optional<int32_t> readInt(JsonValue j, const std::string& where, ErrorList&
         d <= double(std::numeric_limits<int32_t>::max()))
       return int32_t(d);
     if (std::isfinite(d) && d != std::floor(d)) {
-      errors.add(where, "expected an integer, got " + j.numberText());
+      errors.add(where.str(), "expected an integer, got " + j.numberText());
       return std::nullopt;
     }
   } else {
-    errors.add(where, "expected an integer" + got(j));
+    errors.add(where.str(), "expected an integer" + got(j));
     return std::nullopt;
   }
-  errors.add(where, "the integer " + j.numberText() + " is out of range (32 bits)");
+  errors.add(where.str(), "the integer " + j.numberText() + " is out of range (32 bits)");
   return std::nullopt;
 }
 
 template <int N>
-std::optional<glm::vec<N, float>> readVector(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<glm::vec<N, float>> readVector(JsonValue j, const JsonPath& where, ErrorList& errors) {
   const bool array = j.isArray();
   if (!array || j.size() != size_t(N)) {
-    errors.add(where, "expected an array of " + std::to_string(N) + " numbers" +
+    errors.add(where.str(), "expected an array of " + std::to_string(N) + " numbers" +
                           (array ? ", got " + std::to_string(j.size()) + " elements" : got(j)));
     return std::nullopt;
   }
@@ -50,7 +50,7 @@ std::optional<glm::vec<N, float>> readVector(JsonValue j, const std::string& whe
   bool ok = true;
   size_t i = 0;
   for (JsonValue item : j.items()) {
-    auto f = readFloat(item, pointerJoin(where, i), errors);
+    auto f = readFloat(item, JsonPath(where, i), errors);
     if (f)
       out[int(i)] = *f;
     else
@@ -69,7 +69,7 @@ int hexDigit(char c) {
 }
 
 // [r, g, b], [r, g, b, a] (0..1, more for over-bright) or "#rrggbb" / "#rrggbbaa".
-std::optional<Color> readColor(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<Color> readColor(JsonValue j, const JsonPath& where, ErrorList& errors) {
   if (j.isString()) {
     const std::string s = j.string();
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
@@ -82,7 +82,7 @@ std::optional<Color> readColor(JsonValue j, const std::string& where, ErrorList&
       }
       if (ok) return Color{ch[0], ch[1], ch[2], ch[3]};
     }
-    errors.add(where, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    errors.add(where.str(), "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
     return std::nullopt;
   }
   if (j.isArray() && (j.size() == 3 || j.size() == 4)) {
@@ -90,7 +90,7 @@ std::optional<Color> readColor(JsonValue j, const std::string& where, ErrorList&
     bool ok = true;
     size_t i = 0;
     for (JsonValue item : j.items()) {
-      auto f = readFloat(item, pointerJoin(where, i), errors);
+      auto f = readFloat(item, JsonPath(where, i), errors);
       if (f)
         ch[i] = *f;
       else
@@ -100,12 +100,12 @@ std::optional<Color> readColor(JsonValue j, const std::string& where, ErrorList&
     if (!ok) return std::nullopt;
     return Color{ch[0], ch[1], ch[2], ch[3]};
   }
-  errors.add(where, "expected a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"" + got(j));
+  errors.add(where.str(), "expected a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"" + got(j));
   return std::nullopt;
 }
 
 std::optional<PendingValue> readReference(JsonValue j, bool component, const std::string& referencedType,
-                                          const std::string& where, const ValueContext& ctx) {
+                                          const JsonPath& where, const ValueContext& ctx) {
   PendingValue out;
   if (j.isNull()) {
     out.plain = component ? FieldValue(ComponentRef()) : FieldValue(ObjectRef());
@@ -113,7 +113,7 @@ std::optional<PendingValue> readReference(JsonValue j, bool component, const std
   }
   const char* shape = component ? "{\"ref\": id, \"type\": \"TypeName\"}" : "{\"ref\": id}";
   if (!j.isObject()) {
-    ctx.errors.add(where, std::string("expected a reference ") + shape + " or null" + got(j));
+    ctx.errors.add(where.str(), std::string("expected a reference ") + shape + " or null" + got(j));
     return std::nullopt;
   }
   const JsonObject members = j.members();
@@ -126,13 +126,13 @@ std::optional<PendingValue> readReference(JsonValue j, bool component, const std
   PlanRef& r = out.ref;
   r.component = component;
   r.scope = ctx.scope;
-  r.where = where;
+  r.where = where.str();
   JsonValue id = members.find("ref");
   if (!id) {
-    ctx.errors.add(where, std::string("a reference needs \"ref\": ") + shape);
+    ctx.errors.add(where.str(), std::string("a reference needs \"ref\": ") + shape);
     ok = false;
   } else if (!id.isString() || id.emptyString()) {
-    ctx.errors.add(pointerJoin(where, "ref"), "expected an id (a non-empty string)" + got(id));
+    ctx.errors.add(pointerJoin(where.str(), "ref"), "expected an id (a non-empty string)" + got(id));
     ok = false;
   } else {
     r.id = id.string();
@@ -141,7 +141,7 @@ std::optional<PendingValue> readReference(JsonValue j, bool component, const std
     std::optional<std::vector<size_t>> path;
     if (p.isString()) path = parseChildPath(p.string());
     if (!path) {
-      ctx.errors.add(pointerJoin(where, "path"), "expected a child path of indices such as \"27\" or \"2/0\"");
+      ctx.errors.add(pointerJoin(where.str(), "path"), "expected a child path of indices such as \"27\" or \"2/0\"");
       ok = false;
     } else {
       r.childPath = std::move(*path);
@@ -150,14 +150,14 @@ std::optional<PendingValue> readReference(JsonValue j, bool component, const std
   if (component) {
     const TypeInfo* wanted = ctx.types.find(referencedType);  // null when the field's type was not known
     if (JsonValue t = members.find("type")) {
-      auto name = readString(t, pointerJoin(where, "type"), ctx.errors);
+      auto name = readString(t, JsonPath(where, "type"), ctx.errors);
       if (!name) {
         ok = false;
       } else if (const TypeInfo* given = ctx.types.find(*name); !given) {
-        ctx.errors.add(pointerJoin(where, "type"), "unknown component type \"" + *name + "\"");
+        ctx.errors.add(pointerJoin(where.str(), "type"), "unknown component type \"" + *name + "\"");
         ok = false;
       } else if (wanted && !given->isA(wanted->name)) {
-        ctx.errors.add(pointerJoin(where, "type"), "a " + *name + " is not a " + wanted->name);
+        ctx.errors.add(pointerJoin(where.str(), "type"), "a " + *name + " is not a " + wanted->name);
         ok = false;
       } else {
         r.type = *name;
@@ -165,11 +165,11 @@ std::optional<PendingValue> readReference(JsonValue j, bool component, const std
     } else if (wanted) {
       r.type = wanted->name;
     } else {
-      ctx.errors.add(where, "name the component's type: {\"ref\": id, \"type\": \"TypeName\"}");
+      ctx.errors.add(where.str(), "name the component's type: {\"ref\": id, \"type\": \"TypeName\"}");
       ok = false;
     }
     if (JsonValue i = members.find("index")) {
-      auto index = readIndex(i, pointerJoin(where, "index"), ctx.errors);
+      auto index = readIndex(i, JsonPath(where, "index"), ctx.errors);
       if (index)
         r.index = *index;
       else
@@ -182,7 +182,7 @@ std::optional<PendingValue> readReference(JsonValue j, bool component, const std
 }
 
 std::optional<PendingValue> readOne(JsonValue j, FieldKind kind, const std::string& referencedType,
-                                    const std::string& where, const ValueContext& ctx) {
+                                    const JsonPath& where, const ValueContext& ctx) {
   PendingValue out;
   auto plain = [&](auto opt) -> std::optional<PendingValue> {
     if (!opt) return std::nullopt;
@@ -202,7 +202,7 @@ std::optional<PendingValue> readOne(JsonValue j, FieldKind kind, const std::stri
     case FieldKind::Object: return readReference(j, false, referencedType, where, ctx);
     case FieldKind::Component: return readReference(j, true, referencedType, where, ctx);
     case FieldKind::Array:
-      ctx.errors.add(where, "arrays of arrays are not supported in scene files");
+      ctx.errors.add(where.str(), "arrays of arrays are not supported in scene files");
       return std::nullopt;
   }
   return std::nullopt;
@@ -210,7 +210,7 @@ std::optional<PendingValue> readOne(JsonValue j, FieldKind kind, const std::stri
 
 }  // namespace
 
-void checkKeys(const JsonObject& j, std::initializer_list<std::string_view> allowed, const std::string& where,
+void checkKeys(const JsonObject& j, std::initializer_list<std::string_view> allowed, const JsonPath& where,
                ErrorList& errors) {
   for (const JsonMember& m : j) {
     bool known = false;
@@ -222,28 +222,28 @@ void checkKeys(const JsonObject& j, std::initializer_list<std::string_view> allo
       if (!list.empty()) list += ", ";
       list += a;
     }
-    errors.add(pointerJoin(where, m.key), "unknown key \"" + std::string(m.key) + "\" (expected one of: " + list + ")");
+    errors.add(pointerJoin(where.str(), m.key), "unknown key \"" + std::string(m.key) + "\" (expected one of: " + list + ")");
   }
 }
 
-std::optional<float> readFloat(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<float> readFloat(JsonValue j, const JsonPath& where, ErrorList& errors) {
   if (!j.isNumber()) {
-    errors.add(where, "expected a number" + got(j));
+    errors.add(where.str(), "expected a number" + got(j));
     return std::nullopt;
   }
   const double d = j.number();
   if (!std::isfinite(d) || std::abs(d) > double(FLT_MAX)) {
-    errors.add(where, "the number " + j.numberText() + " is out of range");
+    errors.add(where.str(), "the number " + j.numberText() + " is out of range");
     return std::nullopt;
   }
   return float(d);
 }
 
-std::optional<Vec3> readVec3(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<Vec3> readVec3(JsonValue j, const JsonPath& where, ErrorList& errors) {
   return readVector<3>(j, where, errors);
 }
 
-std::optional<Quat> readRotation(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<Quat> readRotation(JsonValue j, const JsonPath& where, ErrorList& errors) {
   if (j.isArray() && j.size() == 3) {
     auto euler = readVector<3>(j, where, errors);
     if (!euler) return std::nullopt;
@@ -251,55 +251,55 @@ std::optional<Quat> readRotation(JsonValue j, const std::string& where, ErrorLis
   }
   const JsonObject members = j.members();
   if (members.size() == 1 && members.contains("quaternion")) {
-    const std::string at = pointerJoin(where, "quaternion");
+    const JsonPath at(where, "quaternion");
     auto v = readVector<4>(members.find("quaternion"), at, errors);
     if (!v) return std::nullopt;
     const float len2 = glm::dot(*v, *v);
     if (!(len2 > 1e-12f) || !std::isfinite(len2)) {
-      errors.add(at, "a quaternion must not be zero");
+      errors.add(at.str(), "a quaternion must not be zero");
       return std::nullopt;
     }
     return glm::normalize(Quat((*v)[3], (*v)[0], (*v)[1], (*v)[2]));  // file order x, y, z, w
   }
-  errors.add(where, "expected a rotation: [x, y, z] in degrees or {\"quaternion\": [x, y, z, w]}" + got(j));
+  errors.add(where.str(), "expected a rotation: [x, y, z] in degrees or {\"quaternion\": [x, y, z, w]}" + got(j));
   return std::nullopt;
 }
 
-std::optional<Vec3> readScale(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<Vec3> readScale(JsonValue j, const JsonPath& where, ErrorList& errors) {
   if (j.isNumber()) {
     auto f = readFloat(j, where, errors);
     if (!f) return std::nullopt;
     return Vec3(*f);
   }
   if (j.isArray()) return readVector<3>(j, where, errors);
-  errors.add(where, "expected a scale: a number or [x, y, z]" + got(j));
+  errors.add(where.str(), "expected a scale: a number or [x, y, z]" + got(j));
   return std::nullopt;
 }
 
-std::optional<std::string> readString(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<std::string> readString(JsonValue j, const JsonPath& where, ErrorList& errors) {
   if (!j.isString()) {
-    errors.add(where, "expected a string" + got(j));
+    errors.add(where.str(), "expected a string" + got(j));
     return std::nullopt;
   }
   return j.string();
 }
 
-std::optional<bool> readBool(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<bool> readBool(JsonValue j, const JsonPath& where, ErrorList& errors) {
   if (!j.isBoolean()) {
-    errors.add(where, "expected true or false" + got(j));
+    errors.add(where.str(), "expected true or false" + got(j));
     return std::nullopt;
   }
   return j.boolean();
 }
 
-std::optional<size_t> readIndex(JsonValue j, const std::string& where, ErrorList& errors) {
+std::optional<size_t> readIndex(JsonValue j, const JsonPath& where, ErrorList& errors) {
   if (!j.isUnsigned() && !(j.isInteger() && j.integer() >= 0)) {
-    errors.add(where, "expected a whole number 0 or more" + got(j));
+    errors.add(where.str(), "expected a whole number 0 or more" + got(j));
     return std::nullopt;
   }
   const uint64_t u = j.unsignedInteger();
   if (u > uint64_t(std::numeric_limits<int32_t>::max())) {
-    errors.add(where, "the index " + j.numberText() + " is out of range");
+    errors.add(where.str(), "the index " + j.numberText() + " is out of range");
     return std::nullopt;
   }
   return size_t(u);
@@ -326,11 +326,11 @@ std::optional<std::vector<size_t>> parseChildPath(std::string_view text) {
   return out;
 }
 
-std::optional<PendingValue> readFieldValue(JsonValue j, const FieldInfo& field, const std::string& where,
+std::optional<PendingValue> readFieldValue(JsonValue j, const FieldInfo& field, const JsonPath& where,
                                            const ValueContext& ctx) {
   if (field.kind != FieldKind::Array) return readOne(j, field.kind, field.referencedType, where, ctx);
   if (!j.isArray()) {
-    ctx.errors.add(where, std::string("expected an array of ") + fieldKindName(field.elementKind) + got(j));
+    ctx.errors.add(where.str(), std::string("expected an array of ") + fieldKindName(field.elementKind) + got(j));
     return std::nullopt;
   }
   PendingValue out;
@@ -339,7 +339,7 @@ std::optional<PendingValue> readFieldValue(JsonValue j, const FieldInfo& field, 
   bool ok = true;
   size_t i = 0;
   for (JsonValue item : j.items()) {
-    auto e = readOne(item, field.elementKind, field.referencedType, pointerJoin(where, i++), ctx);
+    auto e = readOne(item, field.elementKind, field.referencedType, JsonPath(where, i++), ctx);
     if (e)
       out.items.push_back(std::move(*e));
     else
