@@ -1,0 +1,226 @@
+// The game's browser page in Debian's chromium, played as a person would: the consent
+// screen, the joystick dragged to a tree, the money it brings, a reload that keeps both;
+// and the page's picture against the desktop game's at the same frame.
+//
+// scripts/test.d/70-web.sh starts the server and the browser and hands over:
+//   GAME_URL      the page's address          BROWSER_WS  the browser's DevTools socket
+//   OUT_DIR       where pictures and logs go  DESKTOP_PNG the desktop game's picture
+//   PNG_CHECK     the picture checker (build/default/app/png_check)
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { writeFileSync } from "node:fs";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set (scripts/test.d/70-web.sh sets it)`);
+  return value;
+};
+const gameUrl = env("GAME_URL");
+const outDir = env("OUT_DIR");
+
+// The desktop window's size: the pictures are compared pixel for pixel.
+const viewport = { width: 540, height: 960, deviceScaleFactor: 1 };
+// Where the scene puts the consent screen's accept button and the joystick, as parts of the
+// canvas from its top left (the screenshot suite checks the same places).
+const acceptButton = { x: 0.5, y: 0.695 };
+const joystickCentre = { x: 0.5, y: 0.8 };
+const joystickHalfWidth = 0.1; // of the canvas's width
+
+let browser;
+before(async () => {
+  browser = await puppeteer.connect({ browserWSEndpoint: env("BROWSER_WS"), defaultViewport: viewport });
+});
+after(async () => {
+  await browser?.disconnect();
+});
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Waits until `probe` gives something other than undefined; says what it waited for.
+async function until(what, probe, { timeout = 60000, every = 100 } = {}) {
+  const end = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await probe();
+    if (last !== undefined) return last;
+    if (Date.now() > end) throw new Error(`timed out after ${timeout / 1000} s waiting for ${what}`);
+    await sleep(every);
+  }
+}
+
+// A page of its own (`context`: a browser context; its storage outlives reloads), its console
+// kept for the failure message and the log file.
+async function openPage(context, name) {
+  const page = await context.newPage();
+  const lines = [];
+  page.on("console", (m) => lines.push(`[${m.type()}] ${m.text()}`));
+  page.on("pageerror", (e) => lines.push(`[pageerror] ${e.message}`));
+  page.consoleLines = lines;
+  page.saveLog = () => writeFileSync(path.join(outDir, `${name}-console.log`), lines.join("\n") + "\n");
+  return page;
+}
+
+async function load(page, url) {
+  await page.goto(url, { waitUntil: "load" });
+  await waitReady(page);
+}
+
+async function waitReady(page) {
+  await until("the game to start (window.gameReady)", async () => {
+    const { ready, loading } = await page.evaluate(() => ({
+      ready: window.gameReady,
+      loading: document.getElementById("loading")?.textContent ?? "",
+    }));
+    if (ready === true) return true;
+    if (ready === false) throw new Error(`the page says the game could not start: ${loading}`);
+    return undefined;
+  });
+}
+
+// One protocol command against the live game; its answer parsed.
+async function command(page, line) {
+  const answer = await page.evaluate((l) => window.gameCommand(l), line);
+  let parsed;
+  try {
+    parsed = JSON.parse(answer);
+  } catch {
+    throw new Error(`'${line}' answered what is not JSON: ${answer}`);
+  }
+  if (parsed && parsed.error) throw new Error(`'${line}' answered an error: ${parsed.error}`);
+  return parsed;
+}
+
+const consentGiven = async (page) => (await command(page, "store")).keys.ConsentAccept?.value === 1;
+const money = async (page) => (await command(page, "state")).wallets.Money;
+
+async function canvasPoint(page, at) {
+  const box = await (await page.$("canvas")).boundingBox();
+  return { x: box.x + at.x * box.width, y: box.y + at.y * box.height, width: box.width };
+}
+
+// Steers with a real drag on the joystick toward the nearest tree, re-aimed as the worker
+// goes, and keeps the thumb down (chopping needs the worker beside the tree) until the
+// money rises. Returns the money before.
+async function walkToTreeAndChop(page) {
+  const before = await money(page);
+  const centre = await canvasPoint(page, joystickCentre);
+  const reach = centre.width * joystickHalfWidth * 1.5; // past the rim: full tilt
+  await page.mouse.move(centre.x, centre.y);
+  await page.mouse.down();
+  try {
+    let target;
+    let closest = Infinity;
+    await until("the money to rise while the worker stands at a tree", async () => {
+      const state = await command(page, "state");
+      if (state.wallets.Money > before) return true;
+      const [px, , pz] = state.player.position;
+      const trees = state.nodes.filter((n) => n.kind === "tree");
+      assert.ok(trees.length > 0, "the scene has no tree standing");
+      // Keep the tree first chosen while it stands, so the walk does not swing between two.
+      const current = trees.find((n) => n.path === target) ?? trees.reduce((a, b) =>
+        Math.hypot(a.position[0] - px, a.position[2] - pz) <= Math.hypot(b.position[0] - px, b.position[2] - pz) ? a : b);
+      target = current.path;
+      const dx = current.position[0] - px;
+      const dz = current.position[2] - pz;
+      const distance = Math.hypot(dx, dz);
+      closest = Math.min(closest, distance);
+      // Near enough, a small tilt keeps the worker pressed against the tree.
+      const tilt = distance > 1.2 ? reach : reach * 0.4;
+      // The stick's x is world +X and its y world +Z; the window's y grows downwards.
+      await page.mouse.move(centre.x + (dx / distance) * tilt, centre.y - (dz / distance) * tilt, { steps: 2 });
+      return undefined;
+    }, { timeout: 90000, every: 150 }).catch((e) => {
+      throw new Error(`${e.message} (closest the worker came to a tree: ${closest.toFixed(2)} m)`);
+    });
+  } finally {
+    await page.mouse.up();
+  }
+  return before;
+}
+
+// The money as it stands once no piece is on its way any more (unchanged for 3 s).
+async function settledMoney(page) {
+  let last = await money(page);
+  let since = Date.now();
+  return until("the money to settle", async () => {
+    const now = await money(page);
+    if (now !== last) {
+      last = now;
+      since = Date.now();
+      return undefined;
+    }
+    return Date.now() - since >= 3000 ? now : undefined;
+  }, { timeout: 60000, every: 250 });
+}
+
+test("consent, a tree chopped with the joystick, and both kept across a reload", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, "play");
+  try {
+    await load(page, gameUrl);
+    // A fresh browser: the consent screen is up and nothing is agreed yet.
+    await until("the consent screen", async () => {
+      const accept = await command(page, "get Canvas/LoadingScreen/Consent/Accept");
+      return accept.activeInHierarchy ? true : undefined;
+    });
+    assert.equal(await consentGiven(page), false, "a fresh browser already holds the consent");
+    await page.screenshot({ path: path.join(outDir, "web-consent.png") });
+
+    const accept = await canvasPoint(page, acceptButton);
+    await page.mouse.click(accept.x, accept.y);
+    await until("the click on Accept to be saved (store ConsentAccept = 1)", async () =>
+      (await consentGiven(page)) ? true : undefined, { timeout: 10000 });
+    await until("the game to be in play (state Loading = true)", async () =>
+      (await command(page, "state")).Loading === true ? true : undefined);
+
+    const before = await walkToTreeAndChop(page);
+    const earned = await settledMoney(page);
+    assert.ok(earned > before, `the money did not rise: ${before} -> ${earned}`);
+    await page.screenshot({ path: path.join(outDir, "web-play.png") });
+
+    await page.reload({ waitUntil: "load" });
+    await waitReady(page);
+    await until("the restored game to be in play", async () =>
+      (await command(page, "state")).Loading === true ? true : undefined);
+    assert.equal(await consentGiven(page), true, "the consent was not kept across the reload");
+    const consent = await command(page, "get Canvas/LoadingScreen/Consent");
+    assert.equal(consent.activeInHierarchy, false, "the consent screen came back after the reload");
+    assert.equal(await money(page), earned, "the money was not kept across the reload");
+  } catch (e) {
+    await page.screenshot({ path: path.join(outDir, "web-failed.png") }).catch(() => {});
+    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
+  } finally {
+    page.saveLog();
+    await context.close();
+  }
+});
+
+test("the page draws what the desktop game draws at the same frame", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, "screenshot");
+  try {
+    // A save in memory holding only the consent, 150 fixed frames, then the picture held:
+    // the desktop's `--store ConsentAccept=1 --frames 150`.
+    await load(page, new URL("?store=ConsentAccept=1&frames=150", gameUrl).href);
+    await until("the page to hold its 150th frame (window.gameHeld)", async () =>
+      (await page.evaluate(() => window.gameHeld)) === true ? true : undefined, { timeout: 120000 });
+    const shot = path.join(outDir, "web-frame150.png");
+    const canvas = await page.$("canvas");
+    await canvas.screenshot({ path: shot });
+    // Both draw with GLES 3 rules, but on different rasterisers (SwiftShader, llvmpipe).
+    const check = [shot, "--size", "540x960", "--like", env("DESKTOP_PNG"), "--tolerance", "24", "--max-differ", "0.02"];
+    try {
+      execFileSync(env("PNG_CHECK"), check, { stdio: ["ignore", "pipe", "pipe"] });
+    } catch (e) {
+      throw new Error(`the page's picture differs from the desktop's:\n${e.stdout}${e.stderr}`);
+    }
+  } catch (e) {
+    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
+  } finally {
+    page.saveLog();
+    await context.close();
+  }
+});
