@@ -39,13 +39,20 @@ if [ -z "${WEB_TEST_PAGE:-}" ]; then
 fi
 
 tested=$SECONDS
-# The desktop's picture to compare with: the same save (consent only) and frame, GLES as the page.
+# The desktop's pictures to compare with, GLES as the page: the consent screen of a fresh save,
+# and frame 150 of a save holding only the consent.
 command -v xvfb-run >/dev/null || die "xvfb-run is missing (scripts/deps.sh installs it)"
-if ! SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --gles \
-    --screenshot "$out/desktop-frame150.png" --store ConsentAccept=1 --frames 150 >"$out/desktop.log" 2>&1; then
-  cat "$out/desktop.log" >&2
-  die "the desktop screenshot failed"
-fi
+desktop_shot() {
+  local name=$1
+  shift
+  if ! SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --gles \
+      --screenshot "$out/desktop-$name.png" "$@" >"$out/desktop-$name.log" 2>&1; then
+    cat "$out/desktop-$name.log" >&2
+    die "the desktop screenshot $name failed"
+  fi
+}
+desktop_shot consent --frames 30
+desktop_shot frame150 --store ConsentAccept=1 --frames 150
 
 # The test driver; npm ci installs exactly the lock's versions and no browser.
 ( cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >"$out/npm.log" 2>&1 ) ||
@@ -94,7 +101,7 @@ socket=$(first_line "$profile/DevToolsActivePort" 30 >/dev/null && sed -n 2p "$p
 port=$(head -n 1 "$profile/DevToolsActivePort")
 
 status=0
-GAME_URL=$url BROWSER_WS="ws://127.0.0.1:$port$socket" OUT_DIR=$out DESKTOP_PNG=$out/desktop-frame150.png \
+GAME_URL=$url BROWSER_WS="ws://127.0.0.1:$port$socket" OUT_DIR=$out DESKTOP_DIR=$out \
   PNG_CHECK=$repo/$check node --test --test-reporter=spec tests/web/page.test.mjs >&2 || status=$?
 test_seconds=$((SECONDS - tested))
 

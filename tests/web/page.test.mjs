@@ -4,8 +4,8 @@
 //
 // scripts/test.d/70-web.sh starts the server and the browser and hands over:
 //   GAME_URL      the page's address          BROWSER_WS  the browser's DevTools socket
-//   OUT_DIR       where pictures and logs go  DESKTOP_PNG the desktop game's picture
-//   PNG_CHECK     the picture checker (build/default/app/png_check)
+//   OUT_DIR       where pictures and logs go  DESKTOP_DIR the desktop game's pictures
+//   PNG_CHECK     the picture checker (build/default/app/png_check)   (desktop-NAME.png)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -36,6 +36,18 @@ before(async () => {
 after(async () => {
   await browser?.disconnect();
 });
+
+// The page's picture `shot` against the desktop's `desktop-NAME.png`. Both draw with GLES 3
+// rules but on different rasterisers (SwiftShader, llvmpipe): edges and text differ a little.
+function expectLikeDesktop(shot, name, maxDiffer) {
+  const desktop = path.join(env("DESKTOP_DIR"), `desktop-${name}.png`);
+  const args = [shot, "--size", "540x960", "--like", desktop, "--tolerance", "24", "--max-differ", String(maxDiffer)];
+  try {
+    execFileSync(env("PNG_CHECK"), args, { stdio: ["ignore", "pipe", "pipe"] });
+  } catch (e) {
+    throw new Error(`the page's picture ${shot} differs from the desktop's ${desktop}:\n${e.stdout}${e.stderr}`);
+  }
+}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -167,7 +179,9 @@ test("consent, a tree chopped with the joystick, and both kept across a reload",
       return accept.activeInHierarchy ? true : undefined;
     });
     assert.equal(await consentGiven(page), false, "a fresh browser already holds the consent");
-    await page.screenshot({ path: path.join(outDir, "web-consent.png") });
+    const consentShot = path.join(outDir, "web-consent.png");
+    await (await page.$("canvas")).screenshot({ path: consentShot });
+    expectLikeDesktop(consentShot, "consent", 0.01);
 
     const accept = await canvasPoint(page, acceptButton);
     await page.mouse.click(accept.x, accept.y);
@@ -210,13 +224,7 @@ test("the page draws what the desktop game draws at the same frame", async () =>
     const shot = path.join(outDir, "web-frame150.png");
     const canvas = await page.$("canvas");
     await canvas.screenshot({ path: shot });
-    // Both draw with GLES 3 rules, but on different rasterisers (SwiftShader, llvmpipe).
-    const check = [shot, "--size", "540x960", "--like", env("DESKTOP_PNG"), "--tolerance", "24", "--max-differ", "0.02"];
-    try {
-      execFileSync(env("PNG_CHECK"), check, { stdio: ["ignore", "pipe", "pipe"] });
-    } catch (e) {
-      throw new Error(`the page's picture differs from the desktop's:\n${e.stdout}${e.stderr}`);
-    }
+    expectLikeDesktop(shot, "frame150", 0.02);
   } catch (e) {
     throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
   } finally {
