@@ -173,6 +173,9 @@ test("consent, a tree chopped with the joystick, and both kept across a reload",
   const page = await openPage(context, "play");
   try {
     await load(page, gameUrl);
+    // Start-up runs in the first frame: before it, buttons are not wired up yet.
+    await until("the game's first half second", async () =>
+      (await command(page, "state")).t >= 0.5 ? true : undefined);
     // A fresh browser: the consent screen is up and nothing is agreed yet.
     await until("the consent screen", async () => {
       const accept = await command(page, "get Canvas/LoadingScreen/Consent/Accept");
