@@ -54,9 +54,17 @@ desktop_shot() {
 desktop_shot consent --frames 30
 desktop_shot frame150 --store ConsentAccept=1 --frames 150
 
-# The test driver; npm ci installs exactly the lock's versions and no browser.
-( cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >"$out/npm.log" 2>&1 ) ||
-  { cat "$out/npm.log" >&2; die "npm ci in tests/web failed"; }
+# The test driver runs from a copy in the build folder, where npm ci puts its node_modules
+# (in the source tree they would be taken for the project's own sources). npm ci installs
+# exactly the lock's versions and no browser; it runs again only when the lock changed.
+driver=$repo/build/web-test-driver
+mkdir -p "$driver"
+if ! cmp -s tests/web/package-lock.json "$driver/package-lock.json" || [ ! -d "$driver/node_modules" ]; then
+  cp tests/web/package.json tests/web/package-lock.json "$driver/"
+  ( cd "$driver" && rm -rf node_modules && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error ) \
+    >"$out/npm.log" 2>&1 || { cat "$out/npm.log" >&2; rm -f "$driver/package-lock.json"; die "npm ci for tests/web failed"; }
+fi
+cp tests/web/*.mjs "$driver/"
 
 # The server and the browser are ours to stop on every way out.
 server_pid=
@@ -102,7 +110,7 @@ port=$(head -n 1 "$profile/DevToolsActivePort")
 
 status=0
 GAME_URL=$url BROWSER_WS="ws://127.0.0.1:$port$socket" OUT_DIR=$out DESKTOP_DIR=$out \
-  PNG_CHECK=$repo/$check node --test --test-reporter=spec tests/web/page.test.mjs >&2 || status=$?
+  PNG_CHECK=$repo/$check node --test --test-reporter=spec "$driver/page.test.mjs" >&2 || status=$?
 test_seconds=$((SECONDS - tested))
 
 say "took $((SECONDS - started)) s: toolchain ${toolchain_seconds} s, build ${build_seconds} s, test ${test_seconds} s"
