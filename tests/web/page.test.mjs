@@ -1,6 +1,6 @@
 // The game's browser page in Debian's chromium, played as a person would: the consent
-// screen, the joystick dragged to a tree, the money it brings, a reload that keeps both;
-// and the page's picture against the desktop game's at the same frame.
+// screen (its picture against the desktop game's), the joystick dragged to a tree, the
+// money it brings, and a reload that keeps both.
 //
 // scripts/test.d/70-web.sh starts the server and the browser and hands over:
 //   GAME_URL      the page's address          BROWSER_WS  the browser's DevTools socket
@@ -208,27 +208,6 @@ test("consent, a tree chopped with the joystick, and both kept across a reload",
     assert.equal(await money(page), earned, "the money was not kept across the reload");
   } catch (e) {
     await page.screenshot({ path: path.join(outDir, "web-failed.png") }).catch(() => {});
-    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
-  } finally {
-    page.saveLog();
-    await context.close();
-  }
-});
-
-test("the page draws what the desktop game draws at the same frame", async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(context, "screenshot");
-  try {
-    // A save in memory holding only the consent, 150 fixed frames, then the picture held:
-    // the desktop's `--store ConsentAccept=1 --frames 150`.
-    await load(page, new URL("?store=ConsentAccept=1&frames=150", gameUrl).href);
-    await until("the page to hold its 150th frame (window.gameHeld)", async () =>
-      (await page.evaluate(() => window.gameHeld)) === true ? true : undefined, { timeout: 120000 });
-    const shot = path.join(outDir, "web-frame150.png");
-    const canvas = await page.$("canvas");
-    await canvas.screenshot({ path: shot });
-    expectLikeDesktop(shot, "frame150", 0.02);
-  } catch (e) {
     throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
   } finally {
     page.saveLog();

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/decimal_text.h"
 #include "platform/content/detail/json_text.h"
 
 namespace eng::content {
@@ -32,9 +33,8 @@ bool jsonWholeNumberFits(std::string_view token) {
 }
 
 double jsonNumberValue(std::string_view token) {
-  double v = 0;
-  const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
-  if (r.ec == std::errc()) return v;
+  // parseDecimal, not from_chars: the browser build's library reads no floating point with it.
+  if (const auto v = eng::parseDecimal(token)) return *v;
   // Out of a double's range: strtod says how (infinite past the top, zero or subnormal
   // below), as the JSON library has it. The game reads numbers in the "C" locale.
   const std::string copy(token);
