@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/ui_solid_fill.h"
+
 namespace eng::render {
 
 namespace {
@@ -47,6 +49,7 @@ void BakedShapes::bake(ImFontAtlas& atlas) {
     d.uvMin = Vec2(float(r.X + kPad), float(r.Y + kPad)) * uvScale;
     d.uvMax = Vec2(float(r.X + kPad + n), float(r.Y + kPad + n)) * uvScale;
     d.uvPad = Vec2(float(kPad), float(kPad)) * uvScale;
+    d.size = n;
     d.packed = true;
     baked_ = true;
   }
@@ -72,9 +75,39 @@ void BakedShapes::addDisc(ImDrawList& list, Vec2 centre, float radius, unsigned 
   const Vec2 texels = (d.uvMax - d.uvMin);
   // The clear padding goes on the screen too, scaled like the disc.
   const Vec2 pad = Vec2(2.0f * radius) * d.uvPad / texels;
+  // A texel is full white inside radius - 0.5 (texels), and a filtered lookup reads the
+  // 2×2 texels around it, all within 1.5 texels: inside radius - 2 every lookup is white.
+  const float texel = 2.0f * radius / float(d.size);
+  const float inside = radius - 2.0f * texel;
+  if (inside >= kMinSolidRadius) {
+    addRingAndInside(list, d, centre, radius, inside, pad, color);
+    return;
+  }
   list.PrimReserve(6, 4);
   list.PrimRectUV(v(centre - Vec2(radius) - pad), v(centre + Vec2(radius) + pad), v(d.uvMin - d.uvPad),
                   v(d.uvMax + d.uvPad), color);
+}
+
+void BakedShapes::addRingAndInside(ImDrawList& list, const Disc& d, Vec2 centre, float radius, float insideRadius,
+                                   Vec2 pad, unsigned color) const {
+  // The quad cut along the square inside the circle of `insideRadius`: a band above, one
+  // below, one on each side, all textured, and the square in solid fill. Edges along the
+  // pixel grid cost a rasteriser least, and the pieces tile the quad, each pixel once.
+  const Vec2 half = Vec2(radius) + pad, quadMin = centre - half, quadMax = centre + half;
+  const Vec2 uvMin = d.uvMin - d.uvPad, uvMax = d.uvMax + d.uvPad;
+  const Vec2 uvPerPixel = (uvMax - uvMin) / (2.0f * half);
+  const Vec2 inMin = centre - Vec2(insideRadius * 0.70710677f), inMax = centre + Vec2(insideRadius * 0.70710677f);
+  auto rect = [&](Vec2 a, Vec2 b) {
+    list.PrimReserve(6, 4);
+    list.PrimRectUV(v(a), v(b), v(uvMin + (a - quadMin) * uvPerPixel), v(uvMin + (b - quadMin) * uvPerPixel), color);
+  };
+  rect(quadMin, Vec2(quadMax.x, inMin.y));
+  rect(Vec2(quadMin.x, inMin.y), Vec2(inMin.x, inMax.y));
+  rect(Vec2(inMax.x, inMin.y), Vec2(quadMax.x, inMax.y));
+  rect(Vec2(quadMin.x, inMax.y), quadMax);
+  const SolidFillScope solid(list);
+  list.PrimReserve(6, 4);
+  list.PrimRect(v(inMin), v(inMax), color);
 }
 
 void BakedShapes::addRoundedRect(ImDrawList& list, Vec2 min, Vec2 max, unsigned color, float rounding) const {
@@ -97,6 +130,8 @@ void BakedShapes::addRoundedRect(ImDrawList& list, Vec2 min, Vec2 max, unsigned 
   corner(Vec2(max.x - r, min.y), Vec2(max.x, min.y + r), Vec2(uvMid.x, d.uvMin.y), Vec2(d.uvMax.x, uvMid.y));
   corner(Vec2(min.x, max.y - r), Vec2(min.x + r, max.y), Vec2(d.uvMin.x, uvMid.y), Vec2(uvMid.x, d.uvMax.y));
   corner(max - Vec2(r), max, uvMid, d.uvMax);
+  // The bands are wholly inside: solid fill.
+  const SolidFillScope solid(list);
   auto band = [&](Vec2 a, Vec2 b) {
     if (b.x - a.x <= 0 || b.y - a.y <= 0) return;
     list.PrimReserve(6, 4);

@@ -11,7 +11,9 @@ namespace eng::render {
 // Round shapes drawn as a few textured quads instead of ImGui's triangle fans. A fan of
 // thin slivers with an anti-aliased fringe costs a software rasteriser several times the
 // disc's own area, and most of the UI's frame; one quad over a disc baked into the font
-// atlas costs its area once, and shares the text's texture, so it adds no draw call.
+// atlas costs its area once. Where the baked texture is wholly opaque white (a big
+// disc's inside, a rounded rect's bands) the shape is solid fill instead, which needs no
+// texture lookup: the same pixels for less (see ui_solid_fill.h).
 class BakedShapes {
  public:
   // Before the atlas is built: makes room for the discs.
@@ -34,14 +36,22 @@ class BakedShapes {
   // filtering at the quad's border never reads a neighbour in the atlas.
   static constexpr int kPad = 1;
 
+  // A disc whose inside reaches this far (window pixels) has it drawn as solid fill.
+  static constexpr float kMinSolidRadius = 4.0f;
+
   struct Disc {
     int rect = -1;       // the atlas's custom rect
+    int size = 0;        // its diameter in texels
     Vec2 uvMin{0, 0};    // of the disc's bounding square (inside the padding)
     Vec2 uvMax{0, 0};
     Vec2 uvPad{0, 0};    // the padding's width in UV units
     bool packed = false; // found room in the atlas, and painted
   };
   const Disc& discFor(float diameterPixels) const;
+  // A disc as textured bands around a solid square inside `insideRadius`; the bands'
+  // outer edges are the quad's, their texture coordinates those the quad gives each point.
+  void addRingAndInside(ImDrawList& list, const Disc& d, Vec2 centre, float radius, float insideRadius, Vec2 pad,
+                        unsigned color) const;
 
   std::array<Disc, kSizes.size()> discs_{};
   bool baked_ = false;

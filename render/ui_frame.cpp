@@ -18,7 +18,7 @@ UiFrame::CreateResult UiFrame::create(GlFlavor flavor) {
   f->shapes_.reserve(*io.Fonts);
   if (!f->fonts_.load(*io.Fonts, error)) return fail(std::move(error));
   f->shapes_.bake(*io.Fonts);
-  if (!f->backend_.init()) return fail("Dear ImGui's GL renderer did not start");
+  if (!f->backend_.init()) return fail("the UI renderer did not start (its shaders or the font texture)");
   return f;
 }
 
@@ -35,7 +35,6 @@ void UiFrame::begin(Vec2 framebufferSize, float dtSeconds) {
   io.DisplaySize = ImVec2(std::max(framebufferSize.x, 1.0f), std::max(framebufferSize.y, 1.0f));
   io.DisplayFramebufferScale = ImVec2(1, 1);
   io.DeltaTime = std::max(dtSeconds, 1e-4f);
-  backend_.newFrame();
   ImGui::NewFrame();
 }
 
