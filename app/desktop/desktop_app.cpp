@@ -94,6 +94,11 @@ class Desktop {
   // play() runs it in a loop of its own; a browser runs it once per frame it shows.
   void turn();
   bool quitting() const { return quit_; }
+  // One frame of 1/60 s, the system's events ignored: the same picture every time.
+  void fixedTurn() {
+    pumpQuietly();
+    fixedFrame();
+  }
   // An event acted on at once rather than at the next turn (a browser hides the page
   // between two turns and runs no more of them until it shows it again).
   void handleNow(const SDL_Event& e) { handle(e, true); }
@@ -428,7 +433,7 @@ DesktopRun::DesktopRun() : parts_(std::make_unique<Parts>()) {}
 DesktopRun::~DesktopRun() = default;
 
 DesktopRun::OpenResult DesktopRun::open(const DesktopOptions& options, const CommonOptions& common,
-                                        const std::vector<eng::StoreEntry>& storeValues) {
+                                        const std::vector<eng::StoreEntry>& storeValues, bool memorySave) {
   std::unique_ptr<DesktopRun> run(new DesktopRun());
   Parts& p = *run->parts_;
   const bool scripted = !options.screenshot.empty() || options.benchFrames > 0;
@@ -451,7 +456,7 @@ DesktopRun::OpenResult DesktopRun::open(const DesktopOptions& options, const Com
   SessionOptions s;
   s.scenePath = common.scene;
   // Screenshots and benchmarks never touch the player's save unless one is named.
-  s.saveMode = scripted && common.save.empty() ? SaveMode::Memory : SaveMode::File;
+  s.saveMode = (scripted || memorySave) && common.save.empty() ? SaveMode::Memory : SaveMode::File;
   s.savePath = common.save;
   s.logToStandardError = !common.quiet;
   s.haptics = &p.haptics;
@@ -474,6 +479,7 @@ DesktopRun::OpenResult DesktopRun::open(const DesktopOptions& options, const Com
 }
 
 void DesktopRun::turn() { parts_->desktop->turn(); }
+void DesktopRun::fixedTurn() { parts_->desktop->fixedTurn(); }
 bool DesktopRun::quitting() const { return parts_->desktop->quitting(); }
 void DesktopRun::handleNow(const SDL_Event& e) { parts_->desktop->handleNow(e); }
 GameSession& DesktopRun::session() { return *parts_->session; }

@@ -27,9 +27,10 @@ bool startSdl(bool withAudio, bool quiet);
 class DesktopRun {
  public:
   using OpenResult = eng::Result<std::unique_ptr<DesktopRun>>;
-  // SDL must be up (startSdl). `storeValues` start a save in memory (screenshots).
+  // SDL must be up (startSdl). `storeValues` start a save in memory (screenshots and
+  // benchmarks; with `memorySave`, any run).
   static OpenResult open(const DesktopOptions& options, const CommonOptions& common,
-                         const std::vector<eng::StoreEntry>& storeValues = {});
+                         const std::vector<eng::StoreEntry>& storeValues = {}, bool memorySave = false);
   ~DesktopRun();
   DesktopRun(const DesktopRun&) = delete;
   DesktopRun& operator=(const DesktopRun&) = delete;
@@ -38,6 +39,8 @@ class DesktopRun {
   int run(const DesktopOptions& options);
   // One pass of the play loop: the system's events, then a frame unless nothing is seen.
   void turn();
+  // One frame of 1/60 s, drawn, the system's events ignored (as a screenshot's frames).
+  void fixedTurn();
   bool quitting() const;
   // Acts on a window event at once, by the same path as at a turn.
   void handleNow(const SDL_Event& e);

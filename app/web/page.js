@@ -11,7 +11,14 @@
     loading.classList.toggle("hidden", text === "");
   }
 
+  // The address's ?store=K=V,K=V and ?frames=N become the game's --store and --frames.
+  const params = new URLSearchParams(location.search);
+  const args = [];
+  for (const pair of (params.get("store") || "").split(",")) if (pair) args.push("--store", pair);
+  if (params.get("frames")) args.push("--frames", params.get("frames"));
+
   window.Module = {
+    arguments: args,
     canvas: canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

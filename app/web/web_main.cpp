@@ -13,6 +13,7 @@
 #include "app/protocol/json_writer.h"
 #include "app/protocol/live_commands.h"
 #include "app/session/game_session.h"
+#include "app/web/page_options.h"
 #include "platform/store/browser_save_folder.h"
 #include "platform/store/save_path.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 // The page's one game, alive from its start to the page's end.
 struct Page {
+  app::PageOptions options;
+  int framesLeft = 0;  // of options.framesThenHold
   std::unique_ptr<app::DesktopRun> run;
   std::unique_ptr<protocol::LiveCommands> commands;
   std::string answer;  // the last command's, read by the page before the next
@@ -54,7 +57,20 @@ int actAtOnce(void*, SDL_Event* e) {
   return 1;
 }
 
-void turn(void*) { page().run->turn(); }
+// Said to the page once a picture of a given moment stands.
+EM_JS(void, tellPageHeld, (), { window.gameHeld = true; });
+
+void turn(void*) {
+  Page& p = page();
+  if (p.options.framesThenHold == 0) {
+    p.run->turn();
+    return;
+  }
+  p.run->fixedTurn();
+  if (--p.framesLeft > 0) return;
+  emscripten_cancel_main_loop();  // the browser keeps showing the last frame
+  tellPageHeld();
+}
 
 void startGame(eng::Result<void> storage) {
   if (!storage)
@@ -67,14 +83,16 @@ void startGame(eng::Result<void> storage) {
   desktop.gles = true;  // WebGL 2 is GLES 3.0
   app::CommonOptions common;
   common.scene = app::resolveGameFile(app::kMainScenePath);
-  auto run = app::DesktopRun::open(desktop, common);
+  Page& p = page();
+  const bool givenState = !p.options.storeValues.empty();
+  auto run = app::DesktopRun::open(desktop, common, p.options.storeValues, /*memorySave=*/givenState);
   if (!run) {
     std::fprintf(stderr, "game: %s\n", run.error().c_str());
     tellPage(0, ("The game could not start: " + run.error()).c_str());
     return;
   }
-  Page& p = page();
   p.run = std::move(*run);
+  p.framesLeft = p.options.framesThenHold;
   p.commands = std::make_unique<protocol::LiveCommands>(p.run->session());
   eng::onSaveCopyTrouble([](const std::string& reason) {
     eng::Log& log = page().run->session().log();
@@ -109,7 +127,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gameCommand(const char* line) {
   return p.answer.c_str();
 }
 
-int main() {
+int main(int argc, char** argv) {
+  auto options = app::parsePageOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "game: the page's address: %s\n", options.error().c_str());
+    tellPage(0, ("The page's address asks for something the game cannot do: " + options.error()).c_str());
+    return 0;
+  }
+  page().options = *options;
+  // A given game state plays on a save in memory: the browser's storage is not needed.
+  if (!page().options.storeValues.empty()) {
+    startGame({});
+    return 0;
+  }
   // The save's folder, as the game will find it (HOME is the browser's own), goes on
   // IndexedDB and is read back before the game opens the save.
   auto save = eng::resolveSavePath(eng::savePathInputsFromEnvironment());
