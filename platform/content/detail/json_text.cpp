@@ -14,6 +14,9 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isTokenChar(char c) {
+  return isDigit(c) || (c >= 'a' && c <= 'z') || c == 'E' || c == '.' || c == '+' || c == '-';
+}
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -428,9 +431,9 @@ uint32_t JsonText::endOf(JsonValue v, uint32_t& nextContainer) const {
     bool escaped = false;
     return endOfString(v.offset_, escaped);
   }
+  // A number or a literal: what follows it is never a letter, a digit or a sign.
   uint32_t pos = v.offset_;
-  while (pos < text_.size() && !isSpace(text_[pos]) && text_[pos] != ',' && text_[pos] != ']' && text_[pos] != '}')
-    ++pos;
+  while (pos < text_.size() && isTokenChar(text_[pos])) ++pos;
   return pos;
 }
 

@@ -19,6 +19,8 @@ bool isWholeToken(std::string_view token) { return token.find_first_of(".eE") ==
 }  // namespace
 
 bool jsonWholeNumberFits(std::string_view token) {
+  // Eighteen characters, a minus sign included, are always within 64 bits.
+  if (!token.empty() && token.size() <= 18) return true;
   const char* first = token.data();
   const char* last = first + token.size();
   if (token.empty()) return false;
@@ -41,9 +43,13 @@ double jsonNumberValue(std::string_view token) {
   return std::strtod(copy.c_str(), nullptr);
 }
 
+std::string_view JsonValue::token() const {
+  uint32_t unused = 0;
+  return text_->text_.substr(offset_, text_->endOf(*this, unused) - offset_);
+}
+
 JsonKind JsonValue::kind() const {
-  const std::string_view text = text_->text_;
-  switch (text[offset_]) {
+  switch (text_->text_[offset_]) {
     case '{': return JsonKind::Object;
     case '[': return JsonKind::Array;
     case '"': return JsonKind::String;
@@ -52,10 +58,9 @@ JsonKind JsonValue::kind() const {
     case 'n': return JsonKind::Null;
     default: break;
   }
-  uint32_t unused = 0;
-  const std::string_view token = text.substr(offset_, text_->endOf(*this, unused) - offset_);
-  if (!isWholeToken(token) || !jsonWholeNumberFits(token)) return JsonKind::Float;
-  return token[0] == '-' ? JsonKind::Integer : JsonKind::Unsigned;
+  const std::string_view number = token();
+  if (!isWholeToken(number) || !jsonWholeNumberFits(number)) return JsonKind::Float;
+  return number[0] == '-' ? JsonKind::Integer : JsonKind::Unsigned;
 }
 
 bool JsonValue::isNumber() const {
@@ -79,40 +84,30 @@ std::string JsonValue::string() const {
 
 bool JsonValue::emptyString() const { return text_->text_[offset_ + 1] == '"'; }
 
+// Whole numbers read as the JSON library keeps them (int64 with a minus sign, uint64
+// without) and then converted, as its getters convert them.
 int64_t JsonValue::integer() const {
-  switch (kind()) {
-    case JsonKind::Unsigned: return int64_t(unsignedInteger());
-    case JsonKind::Float: return int64_t(number());
-    default: break;
-  }
-  uint32_t unused = 0;
-  const std::string_view text = text_->text_;
+  const std::string_view number = token();
+  if (!isWholeToken(number) || !jsonWholeNumberFits(number)) return int64_t(jsonNumberValue(number));
+  if (number[0] != '-') return int64_t(unsignedInteger());
   int64_t v = 0;
-  std::from_chars(text.data() + offset_, text.data() + text_->endOf(*this, unused), v);
+  std::from_chars(number.data(), number.data() + number.size(), v);
   return v;
 }
 
 uint64_t JsonValue::unsignedInteger() const {
-  switch (kind()) {
-    case JsonKind::Integer: return uint64_t(integer());
-    case JsonKind::Float: return uint64_t(number());
-    default: break;
-  }
-  uint32_t unused = 0;
-  const std::string_view text = text_->text_;
+  const std::string_view number = token();
+  if (!isWholeToken(number) || !jsonWholeNumberFits(number)) return uint64_t(jsonNumberValue(number));
+  if (number[0] == '-') return uint64_t(integer());
   uint64_t v = 0;
-  std::from_chars(text.data() + offset_, text.data() + text_->endOf(*this, unused), v);
+  std::from_chars(number.data(), number.data() + number.size(), v);
   return v;
 }
 
 double JsonValue::number() const {
-  switch (kind()) {
-    case JsonKind::Integer: return double(integer());
-    case JsonKind::Unsigned: return double(unsignedInteger());
-    default: break;
-  }
-  uint32_t unused = 0;
-  return jsonNumberValue(text_->text_.substr(offset_, text_->endOf(*this, unused) - offset_));
+  const std::string_view number = token();
+  if (!isWholeToken(number) || !jsonWholeNumberFits(number)) return jsonNumberValue(number);
+  return number[0] == '-' ? double(integer()) : double(unsignedInteger());
 }
 
 std::string JsonValue::numberText() const {

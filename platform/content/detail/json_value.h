@@ -61,6 +61,7 @@ class JsonValue {
   friend class JsonObject;
   JsonValue(const JsonText* text, uint32_t offset, uint32_t container)
       : text_(text), offset_(offset), container_(container) {}
+  std::string_view token() const;  // a number's text
 
   const JsonText* text_ = nullptr;
   uint32_t offset_ = 0;     // the value's first character in the text

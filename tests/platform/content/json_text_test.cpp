@@ -179,3 +179,12 @@ TEST(JsonText, EverySeedOfTheFuzzerIsReadWithoutTrouble) {
   }
   EXPECT_GT(count, 0u);
 }
+
+TEST(JsonText, ATextIsReadUpToANulByteAfterItsValueAsTheLibraryReadsIt) {
+  SceneLoadResult r = checkSceneText(test::registry(), std::string("7\0junk", 6), "n.json");
+  ASSERT_FALSE(r);
+  ASSERT_EQ(r.error().size(), 1u);
+  EXPECT_EQ(r.error()[0].message, "expected an object with \"objects\", got an integer");
+  const std::string sound = R"({"objects": [{"name": "A"}]})";
+  EXPECT_TRUE(checkSceneText(test::registry(), sound + std::string("\0junk", 5), "n.json"));
+}
