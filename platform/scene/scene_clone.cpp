@@ -83,7 +83,10 @@ GameObject* Scene::clone(const GameObject& source, GameObject* parent) {
   work.objects.seal();
   work.components.seal();
 
-  for (auto& [src, dst] : work.pairs) {
+  // Named, not bound: clang before 16 cannot capture a structured binding in the lambda.
+  for (const auto& pair : work.pairs) {
+    const Component* src = pair.first;
+    Component* dst = pair.second;
     src->type_->forEachField([&](const FieldInfo& f) {
       if (f.readOnly) return;
       std::string err;
