@@ -244,7 +244,6 @@ class Reader {
       if (!cs.isArray()) {
         errors_.add(at, std::string("expected an array of components, got ") + jsonKindName(cs));
       } else {
-        o->components.reserve(cs.size());
         size_t i = 0;
         for (JsonValue item : cs.items())
           if (auto c = readComponent(item, pointerJoin(at, i++), scope)) o->components.push_back(std::move(*c));
@@ -311,7 +310,6 @@ class Reader {
     }
     ValueContext ctx{types_, errors_, scope};
     const JsonObject members = fields.members();
-    c.fields.reserve(c.fields.size() + members.size());
     for (const JsonMember& m : members) {
       const std::string fieldAt = pointerJoin(at, m.key);
       const FieldInfo* f = c.type->field(m.key);

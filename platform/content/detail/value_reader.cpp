@@ -335,7 +335,6 @@ std::optional<PendingValue> readFieldValue(JsonValue j, const FieldInfo& field, 
   }
   PendingValue out;
   out.kind = PendingValue::Kind::Array;
-  out.items.reserve(j.size());
   bool ok = true;
   size_t i = 0;
   for (JsonValue item : j.items()) {

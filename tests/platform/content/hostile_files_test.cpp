@@ -83,3 +83,14 @@ TEST(HostileFiles, AreRefusedAtTheLimitInBoundedMemory) {
     EXPECT_EQ(failure, "");
   }
 }
+
+TEST(HostileFiles, NumbersWhereComponentsGoAreRefusedWithoutRoomMadeForThem) {
+  // Each of two million numbers is refused as a component; nothing is set aside for the
+  // components they are not.
+  const std::string text = R"({"objects": [{"components": [)" + repeat("0,", 2'000'000) + "0]}]}";
+  const std::string failure = testsupport::underMemoryLimit(160, [&text] {
+    SceneLoadResult r = checkSceneText(test::registry(), text, "hostile.json");
+    return !r && r.error().size() == 1001u;
+  });
+  EXPECT_EQ(failure, "");
+}
