@@ -1,6 +1,7 @@
 // Trigger enter and exit: candidates from the broadphase (bounds as of the end of the step),
 // exact shape tests only where something moved since the last test, reports in a fixed order.
 #include <algorithm>
+#include <limits>
 
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/physics_world_impl.h"
@@ -53,6 +54,12 @@ struct ChangeNotifier : btDbvt::ICollide {
 };
 
 bool bySerial(const ColliderRecord* a, const ColliderRecord* b) { return a->serial < b->serial; }
+
+constexpr float kNoSlack = std::numeric_limits<float>::infinity();
+
+// A move as measured, made a little longer: slack spent step by step must never be
+// overspent by rounding.
+float movedWithRounding(float moved) { return moved * 1.001f + 1e-4f; }
 
 Aabb merged(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
 
@@ -113,6 +120,12 @@ void PhysicsWorldImpl::wakeTriggersNearChanges() {
       r.nearChanges.clear();
     }
     if (r.role == ColliderRole::BodySolid) poseOf(r);  // its bounds follow its body lazily
+    // How far it moved: answers settled with room to spare need no test for a small move.
+    const bool placed = r.role != ColliderRole::Off && !r.dead;
+    r.passMoved = placed && r.passShapeValid ? shapeDisplacement(r.passShape, r.pose) : kNoSlack;
+    r.passMovedAt = triggerPass_;
+    r.passShape = r.pose;
+    r.passShapeValid = placed;
     const Aabb now = r.bounds;
     const Aabb swept = r.passBoxValid ? merged(now, r.passBox) : now;
     r.passBox = now;
@@ -232,14 +245,31 @@ const Aabb& PhysicsWorldImpl::poseOfBounds(ColliderRecord& c) {
   return c.bounds;
 }
 
+float PhysicsWorldImpl::movedThisPass(const ColliderRecord& r, uint64_t seenVersion) const {
+  if (r.passMovedAt == triggerPass_) return r.passMoved;
+  return r.poseVersion == seenVersion ? 0.0f : kNoSlack;
+}
+
 TriggerContact PhysicsWorldImpl::contactWith(ColliderRecord& t, ColliderRecord& c, const TriggerContact* prev) {
   ++stats.triggerCandidates;
-  TriggerContact next{&c, c.offCount, c.poseVersion, t.poseVersion, false};
+  TriggerContact next{&c, c.offCount, c.poseVersion, t.poseVersion, false, 0.0f};
   if (prev && prev->otherPose == c.poseVersion && prev->selfPose == t.poseVersion) {
     next.touching = prev->touching;  // nothing moved: the last answer holds
+    next.slack = prev->slack;
+    return next;
+  }
+  // The contact was last looked at in an earlier pass, and every pass since in which either
+  // moved: what they moved in this one is all that can have eaten its slack.
+  const float spent =
+      prev ? movedWithRounding(movedThisPass(t, prev->selfPose) + movedThisPass(c, prev->otherPose)) : kNoSlack;
+  if (prev && prev->slack - spent > 0.0f) {
+    next.touching = prev->touching;  // both moved less than the answer's slack
+    next.slack = prev->slack - spent;
   } else {
     ++stats.exactTests;
-    next.touching = shapesOverlap(t.pose, poseOf(c));
+    const OverlapAnswer answer = overlapWithSlack(t.pose, poseOf(c));
+    next.touching = answer.touching;
+    next.slack = answer.slack;
   }
   return next;
 }

@@ -50,6 +50,9 @@ struct TriggerContact {
   uint64_t otherPose = 0;
   uint64_t selfPose = 0;
   bool touching = false;
+  // How much farther the two may move between them before the answer could change
+  // (overlapWithSlack, less each move of either since).
+  float slack = 0.0f;
 };
 
 struct ColliderRecord {
@@ -88,6 +91,12 @@ struct ColliderRecord {
   Aabb passBox;
   bool passBoxValid = false;
   bool awake = false;  // Trigger: changed itself; every contact is looked at in this pass
+  // Its volume as the trigger pass last saw it, and how far it moved since the pass before
+  // (shapeDisplacement), for the pass numbered passMovedAt.
+  WorldShape passShape;
+  bool passShapeValid = false;
+  float passMoved = 0.0f;
+  uint64_t passMovedAt = 0;
   // Trigger: what changed near it since the last pass; only those contacts are looked at
   // (a big trigger such as a magnet moving past must not make its neighbours look again
   // at everything they hold).
@@ -207,6 +216,8 @@ class PhysicsWorldImpl {
   void recheckAll(ColliderRecord& trigger, std::vector<ColliderRecord*>& exits, std::vector<ColliderRecord*>& enters);
   void recheckNear(ColliderRecord& trigger, std::vector<ColliderRecord*>& exits, std::vector<ColliderRecord*>& enters);
   TriggerContact contactWith(ColliderRecord& trigger, ColliderRecord& other, const TriggerContact* prev);
+  // How far it moved in this pass; infinite when that is not known.
+  float movedThisPass(const ColliderRecord& r, uint64_t seenVersion) const;
   const Aabb& poseOfBounds(ColliderRecord& r);
   void deliver(std::vector<TriggerEvent>& events);
   void compact();

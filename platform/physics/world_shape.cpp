@@ -54,9 +54,25 @@ float pointSegmentDistance(Vec3 x, Vec3 a, Vec3 b) {
 }
 
 // Separating-axis test of two oriented boxes: 15 axes. Touching counts as overlap.
-bool boxesOverlap(const WorldShape& a, const WorldShape& b) {
+// What is left of a gap once float rounding at this scale (metres from the origin) is
+// allowed for: the answer it settles must hold exactly wherever the move leaves it.
+float slackOf(float gap, float scale) { return std::max(0.0f, gap - 1e-3f - 1e-5f * scale); }
+
+float scaleOf(const WorldShape& a, const WorldShape& b) {
+  return glm::length(a.centre) + glm::length(b.centre) + a.radius + b.radius + glm::length(a.halfExtents) +
+         glm::length(b.halfExtents);
+}
+
+bool boxesExactlyOverlap(const WorldShape& a, const WorldShape& b);
+
+OverlapAnswer boxesOverlap(const WorldShape& a, const WorldShape& b) {
   const float reach = glm::length(a.halfExtents) + glm::length(b.halfExtents);
-  if (glm::distance(a.centre, b.centre) > reach * (1.0f + kSphereMargin)) return false;
+  const float d = glm::distance(a.centre, b.centre);
+  if (d > reach * (1.0f + kSphereMargin)) return {false, slackOf(d - reach * (1.0f + kSphereMargin), scaleOf(a, b))};
+  return {boxesExactlyOverlap(a, b), 0.0f};
+}
+
+bool boxesExactlyOverlap(const WorldShape& a, const WorldShape& b) {
   const glm::mat3 ua = glm::mat3_cast(a.rotation);
   const glm::mat3 ub = glm::mat3_cast(b.rotation);
   const Vec3& ea = a.halfExtents;
@@ -93,30 +109,60 @@ bool boxesOverlap(const WorldShape& a, const WorldShape& b) {
   return true;
 }
 
-bool capsuleBoxOverlap(const WorldShape& c, const WorldShape& b) {
+// The sphere tests depend only on the distance from the box's centre to the capsule's
+// segment, which moves no more than the segment's ends or the centre do.
+OverlapAnswer capsuleBoxOverlap(const WorldShape& c, const WorldShape& b) {
   const float reach = glm::length(b.halfExtents);
   const float d = pointSegmentDistance(b.centre, c.segmentA, c.segmentB);
   const float margin = kSphereMargin * (c.radius + reach);
-  if (d > c.radius + reach + margin) return false;
-  if (d + reach + margin <= c.radius) return true;
+  if (d > c.radius + reach + margin) return {false, slackOf(d - (c.radius + reach + margin), scaleOf(c, b))};
+  if (d + reach + margin <= c.radius) return {true, slackOf(c.radius - (d + reach + margin), scaleOf(c, b))};
   const Quat inv = glm::inverse(b.rotation);
   const Vec3 p = inv * (c.segmentA - b.centre);
   const Vec3 q = inv * (c.segmentB - b.centre);
-  return segmentBoxDistanceSquared(p, q, b.halfExtents) <= c.radius * c.radius;
+  const float d2 = segmentBoxDistanceSquared(p, q, b.halfExtents);
+  // The distance between segment and box moves no more than they do.
+  const float gap = std::abs(std::sqrt(d2) - c.radius);
+  return {d2 <= c.radius * c.radius, gap > margin ? slackOf(gap - margin, scaleOf(c, b)) : 0.0f};
 }
 
-bool capsulesOverlap(const WorldShape& a, const WorldShape& b) {
+OverlapAnswer capsulesOverlap(const WorldShape& a, const WorldShape& b) {
   const float r = a.radius + b.radius;
-  return segmentSegmentDistanceSquared(a.segmentA, a.segmentB, b.segmentA, b.segmentB) <= r * r;
+  const float d2 = segmentSegmentDistanceSquared(a.segmentA, a.segmentB, b.segmentA, b.segmentB);
+  const float gap = std::abs(std::sqrt(d2) - r);
+  return {d2 <= r * r, gap > kSphereMargin * r ? slackOf(gap - kSphereMargin * r, scaleOf(a, b)) : 0.0f};
 }
 
 }  // namespace
 
-bool shapesOverlap(const WorldShape& a, const WorldShape& b) {
+OverlapAnswer overlapWithSlack(const WorldShape& a, const WorldShape& b) {
   using K = WorldShape::Kind;
   if (a.kind == K::Box && b.kind == K::Box) return boxesOverlap(a, b);
   if (a.kind == K::Capsule && b.kind == K::Capsule) return capsulesOverlap(a, b);
   return a.kind == K::Capsule ? capsuleBoxOverlap(a, b) : capsuleBoxOverlap(b, a);
+}
+
+bool shapesOverlap(const WorldShape& a, const WorldShape& b) { return overlapWithSlack(a, b).touching; }
+
+float shapeDisplacement(const WorldShape& before, const WorldShape& after) {
+  constexpr float kNever = std::numeric_limits<float>::infinity();
+  if (before.kind != after.kind) return kNever;
+  if (after.kind == WorldShape::Kind::Box) {
+    if (before.halfExtents != after.halfExtents) return kNever;
+    // A turn moves the corners more than the centre: the farthest corner, the farthest point.
+    const Vec3 dc = after.centre - before.centre;
+    const glm::mat3 turn = glm::mat3_cast(after.rotation) - glm::mat3_cast(before.rotation);
+    float far = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 h((corner & 1) ? after.halfExtents.x : -after.halfExtents.x,
+                   (corner & 2) ? after.halfExtents.y : -after.halfExtents.y,
+                   (corner & 4) ? after.halfExtents.z : -after.halfExtents.z);
+      far = std::max(far, glm::length(dc + turn * h));
+    }
+    return far;
+  }
+  if (before.radius != after.radius) return kNever;
+  return std::max(glm::distance(before.segmentA, after.segmentA), glm::distance(before.segmentB, after.segmentB));
 }
 
 float segmentBoxDistanceSquared(Vec3 p, Vec3 q, Vec3 h) {

@@ -34,6 +34,19 @@ Aabb boundsOf(const WorldShape& s);
 // True when the two volumes touch or overlap (distance <= 0). Exact for boxes and capsules.
 bool shapesOverlap(const WorldShape& a, const WorldShape& b);
 
+// shapesOverlap's answer, and how far the two may move between them (what each moved, as
+// shapeDisplacement measures, added up), neither changing size, with that answer still
+// right: a trigger creeping among colliders far outside or well inside it need not test
+// them again. 0 where the answer was close.
+struct OverlapAnswer {
+  bool touching = false;
+  float slack = 0.0f;  // world units
+};
+OverlapAnswer overlapWithSlack(const WorldShape& a, const WorldShape& b);
+// How far the farthest point of a shape moved from `before` to `after` (a capsule's segment
+// end, a box's corner), as overlapWithSlack counts it. Infinite when its kind or size changed.
+float shapeDisplacement(const WorldShape& before, const WorldShape& after);
+
 // Squared distance between the segment [p, q] and an axis-aligned box centred at the origin.
 float segmentBoxDistanceSquared(Vec3 p, Vec3 q, Vec3 halfExtents);
 // Squared distance between segments [p1, q1] and [p2, q2].

@@ -328,6 +328,56 @@ TEST_F(TriggerTest, ACrowdOfTriggersMovedSwitchedAndDestroyedAgreesWithEveryPair
   }
 }
 
+TEST_F(TriggerTest, TriggersCreepingAmongCollidersAgreeWithEveryPairTestedAtEveryStep) {
+  // A trigger that moves a little each step keeps the answers it settled with room to spare
+  // (far outside, deep inside) without testing them again: what it hears must still match
+  // testing every pair, step after step, as it creeps, turns and passes close by.
+  Random rng(23);
+  std::vector<Collider*> others;
+  for (int i = 0; i < 120; ++i) {
+    GameObject* o = object("C" + std::to_string(i), Vec3(rng.range(-30.0f, 30.0f), rng.range(-2.0f, 2.0f),
+                                                           rng.range(-30.0f, 30.0f)));
+    o->setRotation(glm::angleAxis(rng.range(0.0f, 3.0f), glm::normalize(Vec3(0.3f, 1, rng.range(-1.0f, 1.0f)))));
+    if (i % 3 == 0)
+      others.push_back(capsule(o, rng.range(0.2f, 1.0f), rng.range(0.5f, 3.0f), rng.range(0, 2)));
+    else
+      others.push_back(box(o, Vec3(rng.range(0.3f, 2.0f), rng.range(0.3f, 2.0f), rng.range(0.3f, 2.0f))));
+    if (i % 4 == 1) body(o, 1.0f, false)->setKinematic(true);
+  }
+  struct Creeper {
+    GameObject* object;
+    Collider* volume;
+    TouchCount* count;
+  };
+  GameObject* magnet = object("Magnet", Vec3(-25, 0, -20));
+  GameObject* slab = object("Slab", Vec3(25, 0, 20));
+  GameObject* rod = object("Rod", Vec3(0, 0, -28));
+  const std::vector<Creeper> creepers = {
+      {magnet, capsule(magnet, 9.0f, 9.0f, 1, true), magnet->addComponent<TouchCount>()},
+      {slab, box(slab, Vec3(14, 3, 6), true), slab->addComponent<TouchCount>()},
+      {rod, capsule(rod, 1.5f, 16.0f, 0, true), rod->addComponent<TouchCount>()},
+  };
+  for (int round = 0; round < 400; ++round) {
+    const float t = float(round);
+    // Small moves, now and then a stop, a jump back or a turn in place.
+    magnet->setPosition(Vec3(-25 + 0.12f * t, 0.5f * std::sin(t * 0.05f), -20 + 0.1f * t));
+    slab->setPosition(Vec3(25 - 0.13f * t, 0, 20 - 0.09f * t + (round % 97 == 0 ? 3.0f : 0.0f)));
+    slab->setRotation(glm::angleAxis(0.01f * t, Vec3(0, 1, 0)));
+    if (round % 50 < 40) rod->setPosition(Vec3(10 * std::sin(t * 0.02f), 0, -28 + 0.14f * t));
+    rod->setRotation(glm::angleAxis(0.004f * t, Vec3(0, 1, 0)));
+    step();
+    for (const Creeper& c : creepers) {
+      std::set<std::string> expected;
+      const WorldShape self = c.volume->currentWorldShape();
+      for (Collider* o : others)
+        if (shapesOverlap(self, o->currentWorldShape())) expected.insert(o->object().name());
+      for (const Creeper& o : creepers)
+        if (&o != &c && shapesOverlap(self, o.volume->currentWorldShape())) expected.insert(o.object->name());
+      ASSERT_EQ(c.count->touching, expected) << c.object->name() << " in round " << round;
+    }
+  }
+}
+
 TEST_F(TriggerTest, ABigTriggerSweepingPastZonesAtRestLeavesEveryZoneWithWhatItTouches) {
   // Zones that never move hold solids and bodies while a big trigger walks over them and the
   // solids move, switch and go: each zone looks only at what changed near it, and what it
