@@ -17,7 +17,30 @@
   for (const pair of (params.get("store") || "").split(",")) if (pair) args.push("--store", pair);
   if (params.get("frames")) args.push("--frames", params.get("frames"));
 
+  // One tab at a time plays the save: each tab has the save in memory of its own and
+  // copies it whole to IndexedDB, so a second one would overwrite the first one's progress
+  // (the desktop's lock on the save file, which the browser's files cannot give). A tab
+  // opened while another plays waits until that one is closed. A game on a given state
+  // (?store=) touches no save and needs no turn.
+  const holdSaveForThisTab = () => {
+    if (args.length > 0 && params.get("store")) return;
+    if (!navigator.locks) return;  // not a secure context: as before, unguarded
+    Module.addRunDependency("save-lock");
+    let waiting = false;
+    const timer = setTimeout(() => {
+      waiting = true;
+      show("Idle Grove is open in another tab of this browser; close it to play here.");
+    }, 1000);
+    navigator.locks.request("idle-grove-save", () => {
+      clearTimeout(timer);
+      if (waiting) show("Loading Idle Grove…");
+      Module.removeRunDependency("save-lock");
+      return new Promise(() => {});  // held until the tab goes
+    });
+  };
+
   window.Module = {
+    preRun: [holdSaveForThisTab],
     arguments: args,
     canvas: canvas,
     print: (text) => console.log(text),
