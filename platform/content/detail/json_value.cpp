@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cstdlib>
 #include <system_error>
 
@@ -35,12 +36,24 @@ bool jsonWholeNumberFits(std::string_view token) {
 }
 
 double jsonNumberValue(std::string_view token) {
-  // parseDecimal, not from_chars: the browser build's library reads no floating point with it.
-  if (const auto v = eng::parseDecimal(token)) return *v;
-  // Out of a double's range: strtod says how (infinite past the top, zero or subnormal
-  // below), as the JSON library has it. The game reads numbers in the "C" locale.
-  const std::string copy(token);
-  return std::strtod(copy.c_str(), nullptr);
+  // strtod, as the JSON library reads numbers (too big for a double: infinite; too small:
+  // zero or subnormal), with the token's point made the locale's own as it does. Not
+  // std::from_chars: the browser build's C++ library has it for integers only.
+  char small[64];
+  std::string large;
+  char* text = small;
+  if (token.size() >= sizeof small) {
+    large.assign(token);
+    text = large.data();
+  } else {
+    token.copy(small, token.size());
+    small[token.size()] = '\0';
+  }
+  const char point = *std::localeconv()->decimal_point;
+  if (point != '.')
+    for (size_t i = 0; i < token.size(); ++i)
+      if (text[i] == '.') text[i] = point;
+  return std::strtod(text, nullptr);
 }
 
 std::string_view JsonValue::token() const {
