@@ -28,13 +28,14 @@ prefix=/opt/wasm
 # Bump when a stage's recipe changes: stamps of an older recipe count as missing.
 recipe=1
 jobs=${GAME_JOBS:-$(nproc)}
+invoked=("$@")
 
 say() { echo "web-toolchain: $*" >&2; }
 die() { say "$*"; exit 1; }
 
 need_root() {
   [ "$(id -u)" -eq 0 ] && return 0
-  die "needs root: debootstrap, chroot and mount namespaces do (run it as root, e.g. sudo -E $0 $*)"
+  die "needs root: debootstrap, chroot and mount namespaces do (run it as root, e.g. sudo -E $0 ${invoked[*]})"
 }
 
 # The environment a command sees inside: nothing of the host's but the job count.
@@ -323,7 +324,7 @@ EOF
 }
 
 setup() {
-  need_root "$@"
+  need_root
   mkdir -p "$tc"
   # One set-up at a time; runs hold the lock shared, so a set-up never pulls a tree from
   # under a running build.
@@ -349,7 +350,7 @@ case "${1:-setup}" in
   run)
     shift
     [ $# -gt 0 ] || die "usage: $0 run CMD..."
-    setup run
+    setup
     # The working folder is kept when the chroot sees it too (inside the repository).
     dir=$(pwd)
     case "$dir/" in "$repo"/*) ;; *) dir=$repo ;; esac
