@@ -342,28 +342,34 @@ setup() {
   exec 8>&-
 }
 
-case "${1:-setup}" in
-  setup)
-    setup
-    echo "$tc"
-    ;;
-  run)
-    shift
-    [ $# -gt 0 ] || die "usage: $0 run CMD..."
-    setup
-    # The working folder is kept when the chroot sees it too (inside the repository).
-    dir=$(pwd)
-    case "$dir/" in "$repo"/*) ;; *) dir=$repo ;; esac
-    exec 9>"$tc/lock"
-    flock -s 9
-    # exec: a signal to this script reaches the run itself, which passes it on.
-    exec unshare --mount --propagation private -- bash "$repo/scripts/web-toolchain.sh" __inside "$dir" "$@"
-    ;;
-  __inside)
-    shift
-    inside "$@"
-    ;;
-  *)
-    die "usage: $0 [setup] | run CMD..."
-    ;;
-esac
+# Everything above only defines; the script is read whole before main runs, and exits
+# on the same line, so a run that lasts while the file is rewritten reads nothing new.
+main() {
+  case "${1:-setup}" in
+    setup)
+      setup
+      echo "$tc"
+      ;;
+    run)
+      shift
+      [ $# -gt 0 ] || die "usage: $0 run CMD..."
+      setup
+      # The working folder is kept when the chroot sees it too (inside the repository).
+      dir=$(pwd)
+      case "$dir/" in "$repo"/*) ;; *) dir=$repo ;; esac
+      exec 9>"$tc/lock"
+      flock -s 9
+      # exec: a signal to this script reaches the run itself, which passes it on.
+      exec unshare --mount --propagation private -- bash "$repo/scripts/web-toolchain.sh" __inside "$dir" "$@"
+      ;;
+    __inside)
+      shift
+      inside "$@"
+      ;;
+    *)
+      die "usage: $0 [setup] | run CMD..."
+      ;;
+  esac
+}
+
+main "$@"; exit
