@@ -39,7 +39,8 @@ if [ -z "${WEB_TEST_PAGE:-}" ]; then
 fi
 
 tested=$SECONDS
-# The desktop's picture to compare with, GLES as the page: the consent screen of a fresh save.
+# The desktop's pictures to compare with, GLES as the page: the consent screen of a fresh save,
+# and frame 150 of a save holding only the consent.
 command -v xvfb-run >/dev/null || die "xvfb-run is missing (scripts/deps.sh installs it)"
 desktop_shot() {
   local name=$1
@@ -51,6 +52,7 @@ desktop_shot() {
   fi
 }
 desktop_shot consent --frames 30
+desktop_shot frame150 --store ConsentAccept=1 --frames 150
 
 # The test driver runs from a copy in the build folder, where npm ci puts its node_modules
 # (in the source tree they would be taken for the project's own sources). npm ci installs

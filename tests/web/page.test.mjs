@@ -1,6 +1,6 @@
 // The game's browser page in Debian's chromium, played as a person would: the consent
-// screen (its picture against the desktop game's), the joystick dragged to a tree, the
-// money it brings, and a reload that keeps both.
+// screen, the joystick dragged to a tree, the money it brings, a reload that keeps both;
+// and the page's pictures against the desktop game's (the consent screen, and one frame).
 //
 // scripts/test.d/70-web.sh starts the server and the browser and hands over:
 //   GAME_URL      the page's address          BROWSER_WS  the browser's DevTools socket
@@ -38,7 +38,9 @@ after(async () => {
 });
 
 // The page's picture `shot` against the desktop's `desktop-NAME.png`. Both draw with GLES 3
-// rules but on different rasterisers (SwiftShader, llvmpipe): edges and text differ a little.
+// rules but on different rasterisers (SwiftShader, llvmpipe): edges and text differ a little
+// (0.15% of the consent screen's pixels, 0.8% of the world's), while a missing counter or
+// button is over 1%, so the bounds sit just above what the rasterisers make.
 function expectLikeDesktop(shot, name, maxDiffer) {
   const desktop = path.join(env("DESKTOP_DIR"), `desktop-${name}.png`);
   const args = [shot, "--size", "540x960", "--like", desktop, "--tolerance", "24", "--max-differ", String(maxDiffer)];
@@ -184,7 +186,7 @@ test("consent, a tree chopped with the joystick, and both kept across a reload",
     assert.equal(await consentGiven(page), false, "a fresh browser already holds the consent");
     const consentShot = path.join(outDir, "web-consent.png");
     await (await page.$("canvas")).screenshot({ path: consentShot });
-    expectLikeDesktop(consentShot, "consent", 0.01);
+    expectLikeDesktop(consentShot, "consent", 0.005);
 
     const accept = await canvasPoint(page, acceptButton);
     await page.mouse.click(accept.x, accept.y);
@@ -208,6 +210,27 @@ test("consent, a tree chopped with the joystick, and both kept across a reload",
     assert.equal(await money(page), earned, "the money was not kept across the reload");
   } catch (e) {
     await page.screenshot({ path: path.join(outDir, "web-failed.png") }).catch(() => {});
+    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
+  } finally {
+    page.saveLog();
+    await context.close();
+  }
+});
+
+test("the page draws what the desktop game draws at the same frame", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, "screenshot");
+  try {
+    // A save in memory holding only the consent, 150 fixed frames, then the picture held:
+    // the desktop's `--store ConsentAccept=1 --frames 150`.
+    await load(page, new URL("?store=ConsentAccept=1&frames=150", gameUrl).href);
+    await until("the page to hold its 150th frame (window.gameHeld)", async () =>
+      (await page.evaluate(() => window.gameHeld)) === true ? true : undefined, { timeout: 120000 });
+    const shot = path.join(outDir, "web-frame150.png");
+    const canvas = await page.$("canvas");
+    await canvas.screenshot({ path: shot });
+    expectLikeDesktop(shot, "frame150", 0.012);
+  } catch (e) {
     throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
   } finally {
     page.saveLog();
