@@ -145,6 +145,7 @@ void sortBlobPasses(const std::vector<ShadowBlob>& all, BlobPasses& out) {
   std::vector<size_t> order(n);
   std::iota(order.begin(), order.end(), size_t(0));
   std::stable_sort(order.begin(), order.end(), [&](size_t l, size_t r) { return root[l] < root[r]; });
+  std::vector<size_t> innerCounts;  // of each cluster in out.single
   for (size_t begin = 0, end = 0; begin < n; begin = end) {
     while (end < n && root[order[end]] == root[order[begin]]) ++end;
     const std::span<const size_t> group(order.data() + begin, end - begin);
@@ -169,7 +170,19 @@ void sortBlobPasses(const std::vector<ShadowBlob>& all, BlobPasses& out) {
     for (size_t m : group)
       if (m != outer) cluster.inner[k++] = blobs[m];
     out.single.push_back(cluster);
+    innerCounts.push_back(k);
   }
+  // Grouped by their count of inner blobs, each group in the order found.
+  std::vector<size_t> byCount(out.single.size());
+  std::iota(byCount.begin(), byCount.end(), size_t(0));
+  std::stable_sort(byCount.begin(), byCount.end(), [&](size_t l, size_t r) { return innerCounts[l] < innerCounts[r]; });
+  std::vector<BlobCluster> grouped;
+  grouped.reserve(byCount.size());
+  for (size_t i : byCount) {
+    grouped.push_back(out.single[i]);
+    ++out.singlesByInner[innerCounts[i]];
+  }
+  out.single.swap(grouped);
 }
 
 }  // namespace eng::render

@@ -28,10 +28,14 @@ static_assert(sizeof(BlobCluster) == (1 + BlobCluster::kMaxInner) * sizeof(Shado
 // each other, all inside one's quad, can darken the ground in one pass; the rest take two
 // (the least light first, then the multiply).
 struct BlobPasses {
+  // Those with no inner blob first, then those with one, then two: each count has a
+  // shader of its own. `singlesByInner` says how many of each.
   std::vector<BlobCluster> single;
+  std::array<size_t, 1 + BlobCluster::kMaxInner> singlesByInner{};
   std::vector<ShadowBlob> stacked;
   void clear() {
     single.clear();
+    singlesByInner.fill(0);
     stacked.clear();
   }
 };

@@ -27,6 +27,13 @@ std::string build(ShaderProgram& into, GlFlavor flavor, const char* vs, const ch
   return {};
 }
 
+// Points the bound VAO's `vec4s` instance attributes (from location 1, one after
+// another) at the bound buffer, from `base` bytes on.
+void pointQuadInstances(GLuint vec4s, GLsizei stride, size_t base) {
+  for (GLuint i = 1; i <= vec4s; ++i)
+    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + (i - 1) * 4 * sizeof(float)));
+}
+
 // A VAO drawing the quad's corners once per instance of `vec4s` attributes (from
 // location 1, one after another) in a buffer of its own.
 void makeQuadInstanceVao(GLuint corners, GLuint vec4s, GLsizei stride, GLuint& vao, GLuint& instances) {
@@ -40,9 +47,11 @@ void makeQuadInstanceVao(GLuint corners, GLuint vec4s, GLsizei stride, GLuint& v
   for (GLuint i = 1; i <= vec4s; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribDivisor(i, 1);
-    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>((i - 1) * 4 * sizeof(float)));
   }
+  pointQuadInstances(vec4s, stride, 0);
 }
+
+constexpr GLuint kClusterVec4s = 2 * (1 + BlobCluster::kMaxInner);
 
 }  // namespace
 
@@ -65,11 +74,16 @@ bool SceneRenderer::init(GlFlavor flavor, std::string& error) {
   const Stage stages[] = {
       {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
       {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
-      {&shadowClusterProgram_, shaders::kShadowClusterVertex, shaders::kShadowClusterFragment, "shadow cluster"},
       {&particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
   };
   for (auto& s : stages) {
     error = build(*s.program, flavor, s.vs, s.fs, s.name);
+    if (!error.empty()) return false;
+  }
+  for (size_t inner = 0; inner < std::size(shadowClusterPrograms_); ++inner) {
+    const std::string define = "#define INNER " + std::to_string(inner) + "\n";
+    error = build(shadowClusterPrograms_[inner], flavor, (define + shaders::kShadowClusterVertex).c_str(),
+                  (define + shaders::kShadowClusterFragment).c_str(), "shadow cluster");
     if (!error.empty()) return false;
   }
 
@@ -119,8 +133,7 @@ bool SceneRenderer::init(GlFlavor flavor, std::string& error) {
   glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadCorners), kQuadCorners, GL_STATIC_DRAW);
 
   makeQuadInstanceVao(quadCorners_, 2, sizeof(ShadowBlob), shadowVao_, shadowBuffer_);
-  makeQuadInstanceVao(quadCorners_, 2 * (1 + BlobCluster::kMaxInner), sizeof(BlobCluster), shadowClusterVao_,
-                      shadowClusterBuffer_);
+  makeQuadInstanceVao(quadCorners_, kClusterVec4s, sizeof(BlobCluster), shadowClusterVao_, shadowClusterBuffer_);
 
   static_assert(offsetof(ParticleSprite, color) == 4 * sizeof(float) && sizeof(ParticleSprite) == 8 * sizeof(float));
   makeQuadInstanceVao(quadCorners_, 2, sizeof(ParticleSprite), particleVao_, particleBuffer_);
@@ -272,18 +285,26 @@ void SceneRenderer::drawShadows(const CameraView& view) {
   stats_.stackedShadowBlobs = blobPasses_.stacked.size();
 
   if (!blobPasses_.single.empty()) {
-    // Colour × the light left; alpha stays 1.
-    shadowClusterProgram_.use();
-    glUniformMatrix4fv(shadowClusterProgram_.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform1f(shadowClusterProgram_.uniform("uGroundHeight"), kShadowHeight);
+    // Colour × the light left; alpha stays 1. Each count of inner blobs has its shader.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glBlendFunc(GL_ZERO, GL_SRC_ALPHA);
     glBindVertexArray(shadowClusterVao_);
     glBindBuffer(GL_ARRAY_BUFFER, shadowClusterBuffer_);
     const auto& clusters = blobPasses_.single;
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(clusters.size() * sizeof(BlobCluster)), clusters.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(clusters.size()));
-    ++stats_.drawCalls;
+    size_t first = 0;
+    for (size_t inner = 0; inner < std::size(shadowClusterPrograms_); ++inner) {
+      const size_t count = blobPasses_.singlesByInner[inner];
+      if (count == 0) continue;
+      const ShaderProgram& p = shadowClusterPrograms_[inner];
+      p.use();
+      glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+      glUniform1f(p.uniform("uGroundHeight"), kShadowHeight);
+      pointQuadInstances(kClusterVec4s, sizeof(BlobCluster), first * sizeof(BlobCluster));
+      glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(count));
+      ++stats_.drawCalls;
+      first += count;
+    }
   }
 
   if (!blobPasses_.stacked.empty()) {

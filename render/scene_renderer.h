@@ -100,7 +100,7 @@ class SceneRenderer {
   GLuint particleBuffer_ = 0;
   ShaderProgram meshProgram_;
   ShaderProgram shadowProgram_;
-  ShaderProgram shadowClusterProgram_;
+  ShaderProgram shadowClusterPrograms_[1 + BlobCluster::kMaxInner];  // by the count of inner blobs
   ShaderProgram particleProgram_;
 
   SceneLighting lighting_;

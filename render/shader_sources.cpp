@@ -124,7 +124,9 @@ void main() {
 )";
 
 // A blob alone, or with up to two inside its quad, in one pass: the outer one's quad, the
-// least light of them in alpha, which the blending multiplies the colour by.
+// least light of them in alpha, which the blending multiplies the colour by. Built once
+// for each count of inner blobs (INNER, defined before this source, 0 to 2), so that a
+// lone blob pays for one blob's light, not three.
 const char* const kShadowClusterVertex = BLOB_FRAME_GLSL R"(
 layout(location = 0) in vec2 aCorner;          // -1..1
 layout(location = 1) in vec4 aCentreStrength;  // the outer blob: x, z, strength, squareness
@@ -135,10 +137,10 @@ layout(location = 5) in vec4 aInner1CentreStrength;
 layout(location = 6) in vec4 aInner1Axes;
 uniform mat4 uViewProjection;
 uniform float uGroundHeight;
-out vec2 vAlong[3];
-out vec2 vCore[3];
+out vec2 vAlong[1 + INNER];
+out vec2 vCore[1 + INNER];
 out vec3 vRims;
-out vec2 vShapes[3];
+out vec2 vShapes[1 + INNER];
 // World units from an inner blob's centre along its axes, its core and rim.
 void inner(vec2 p, vec4 centreStrength, vec4 axes, out vec2 along, out vec2 core, out float rim) {
   vec3 frame = blobFrame(axes);
@@ -153,27 +155,35 @@ void main() {
   vec2 p = aCentreStrength.xy + aAxes.xy / frame.x * along.x + aAxes.zw / frame.y * along.y;
   vAlong[0] = along;
   vCore[0] = frame.xy - frame.z;
-  float rim1, rim2;
-  inner(p, aInner0CentreStrength, aInner0Axes, vAlong[1], vCore[1], rim1);
-  inner(p, aInner1CentreStrength, aInner1Axes, vAlong[2], vCore[2], rim2);
-  vRims = vec3(frame.z, rim1, rim2);
   vShapes[0] = aCentreStrength.zw;
+  float rim1 = 1.0, rim2 = 1.0;
+#if INNER >= 1
+  inner(p, aInner0CentreStrength, aInner0Axes, vAlong[1], vCore[1], rim1);
   vShapes[1] = aInner0CentreStrength.zw;
+#endif
+#if INNER >= 2
+  inner(p, aInner1CentreStrength, aInner1Axes, vAlong[2], vCore[2], rim2);
   vShapes[2] = aInner1CentreStrength.zw;
+#endif
+  vRims = vec3(frame.z, rim1, rim2);
   gl_Position = uViewProjection * vec4(p.x, uGroundHeight, p.y, 1.0);
 }
 )";
 
 const char* const kShadowClusterFragment = BLOB_LIGHT_GLSL R"(
-in vec2 vAlong[3];
-in vec2 vCore[3];
+in vec2 vAlong[1 + INNER];
+in vec2 vCore[1 + INNER];
 in vec3 vRims;
-in vec2 vShapes[3];
+in vec2 vShapes[1 + INNER];
 out vec4 fragColor;
 void main() {
-  float light = min(blobLight(vAlong[0], vCore[0], vRims.x, vShapes[0]),
-                    min(blobLight(vAlong[1], vCore[1], vRims.y, vShapes[1]),
-                        blobLight(vAlong[2], vCore[2], vRims.z, vShapes[2])));
+  float light = blobLight(vAlong[0], vCore[0], vRims.x, vShapes[0]);
+#if INNER >= 1
+  light = min(light, blobLight(vAlong[1], vCore[1], vRims.y, vShapes[1]));
+#endif
+#if INNER >= 2
+  light = min(light, blobLight(vAlong[2], vCore[2], vRims.z, vShapes[2]));
+#endif
   fragColor = vec4(0.0, 0.0, 0.0, light);
 }
 )";

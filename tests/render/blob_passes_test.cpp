@@ -103,3 +103,32 @@ TEST(BlobPasses, OnlyBlobsThatCannotStackGoInOnePass) {
     EXPECT_EQ(stacked, c.stacked);
   }
 }
+
+// Each count of inner blobs has its own shader: the clusters come grouped by it, and the
+// group sizes say where each begins.
+TEST(BlobPasses, OnePassClustersComeGroupedByTheirInnerBlobs) {
+  const std::vector<ShadowBlob> blobs = {
+      round({0, 0}, 3, 0.2f),   round({0.3f, 0}, 0.5f), round({-0.5f, 0.3f}, 0.5f),  // a crown over two
+      round({20, 0}, 1),                                                             // alone
+      round({40, 0}, 3, 0.2f),  round({40.5f, 0}, 0.6f),                            // a tree
+      round({60, 0}, 1),                                                             // alone
+  };
+  BlobPasses passes;
+  sortBlobPasses(blobs, passes);
+  ASSERT_TRUE(passes.stacked.empty());
+  EXPECT_EQ(passes.singlesByInner, (std::array<size_t, 3>{2, 1, 1}));
+  ASSERT_EQ(passes.single.size(), 4u);
+  // Unused places repeat the outer blob: the count of other blobs in each is its group's.
+  const size_t expected[] = {0, 0, 1, 2};
+  for (size_t i = 0; i < passes.single.size(); ++i) {
+    const BlobCluster& c = passes.single[i];
+    const auto others = std::count_if(c.inner.begin(), c.inner.end(),
+                                      [&](const ShadowBlob& b) { return b.centre != c.outer.centre; });
+    EXPECT_EQ(size_t(others), expected[i]) << i;
+  }
+  // The lone ones keep the order they were found in.
+  EXPECT_LT(passes.single[0].outer.centre.x, passes.single[1].outer.centre.x);
+
+  sortBlobPasses({}, passes);
+  EXPECT_EQ(passes.singlesByInner, (std::array<size_t, 3>{0, 0, 0}));
+}
