@@ -232,7 +232,9 @@ void SceneRenderer::drawMeshes(const CameraView& view) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  // Opaque colours write alpha 1, what the clear left for the shadows: with every channel
+  // written, a software rasteriser stores each pixel without reading it first.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   setMeshUniforms(view);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   size_t first = 0;
