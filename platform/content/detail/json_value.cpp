@@ -36,9 +36,10 @@ bool jsonWholeNumberFits(std::string_view token) {
 }
 
 double jsonNumberValue(std::string_view token) {
-  // strtod, as the JSON library reads numbers (too big for a double: infinite; too small:
-  // zero or subnormal), with the token's point made the locale's own as it does. Not
-  // std::from_chars: the browser build's C++ library has it for integers only.
+  // parseDecimal, not from_chars: the browser build's library reads no floating point with it.
+  if (const auto v = eng::parseDecimal(token)) return *v;
+  // Out of a double's range: strtod says how (infinite past the top, zero or subnormal
+  // below), as the JSON library has it, the token's point made the locale's own as it does.
   char small[64];
   std::string large;
   char* text = small;
