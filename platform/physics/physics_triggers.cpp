@@ -120,12 +120,14 @@ void PhysicsWorldImpl::wakeTriggersNearChanges() {
       r.nearChanges.clear();
     }
     if (r.role == ColliderRole::BodySolid) poseOf(r);  // its bounds follow its body lazily
-    // How far it moved: answers settled with room to spare need no test for a small move.
+    // Where it was and is: answers settled with room to spare need no test for a small move.
     const bool placed = r.role != ColliderRole::Off && !r.dead;
-    r.passMoved = placed && r.passShapeValid ? shapeDisplacement(r.passShape, r.pose) : kNoSlack;
-    r.passMovedAt = triggerPass_;
+    r.earlierShape = r.passShape;
+    r.earlierShapeValid = r.passShapeValid && placed;
     r.passShape = r.pose;
     r.passShapeValid = placed;
+    r.passMovedAt = triggerPass_;
+    r.passMovedKnown = false;
     const Aabb now = r.bounds;
     const Aabb swept = r.passBoxValid ? merged(now, r.passBox) : now;
     r.passBox = now;
@@ -246,8 +248,12 @@ const Aabb& PhysicsWorldImpl::poseOfBounds(ColliderRecord& c) {
 }
 
 float PhysicsWorldImpl::movedThisPass(const ColliderRecord& r, uint64_t seenVersion) const {
-  if (r.passMovedAt == triggerPass_) return r.passMoved;
-  return r.poseVersion == seenVersion ? 0.0f : kNoSlack;
+  if (r.passMovedAt != triggerPass_) return r.poseVersion == seenVersion ? 0.0f : kNoSlack;
+  if (!r.passMovedKnown) {
+    r.passMoved = r.earlierShapeValid ? shapeDisplacement(r.earlierShape, r.passShape) : kNoSlack;
+    r.passMovedKnown = true;
+  }
+  return r.passMoved;
 }
 
 TriggerContact PhysicsWorldImpl::contactWith(ColliderRecord& t, ColliderRecord& c, const TriggerContact* prev) {

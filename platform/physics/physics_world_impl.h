@@ -91,11 +91,14 @@ struct ColliderRecord {
   Aabb passBox;
   bool passBoxValid = false;
   bool awake = false;  // Trigger: changed itself; every contact is looked at in this pass
-  // Its volume as the trigger pass last saw it, and how far it moved since the pass before
-  // (shapeDisplacement), for the pass numbered passMovedAt.
+  // Its volume as the trigger pass last saw it and the time before, in pass passMovedAt;
+  // how far it moved between them is measured when a contact first asks (movedThisPass).
   WorldShape passShape;
+  WorldShape earlierShape;
   bool passShapeValid = false;
-  float passMoved = 0.0f;
+  bool earlierShapeValid = false;
+  mutable bool passMovedKnown = false;
+  mutable float passMoved = 0.0f;
   uint64_t passMovedAt = 0;
   // Trigger: what changed near it since the last pass; only those contacts are looked at
   // (a big trigger such as a magnet moving past must not make its neighbours look again

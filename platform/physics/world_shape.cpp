@@ -149,17 +149,12 @@ float shapeDisplacement(const WorldShape& before, const WorldShape& after) {
   if (before.kind != after.kind) return kNever;
   if (after.kind == WorldShape::Kind::Box) {
     if (before.halfExtents != after.halfExtents) return kNever;
-    // A turn moves the corners more than the centre: the farthest corner, the farthest point.
-    const Vec3 dc = after.centre - before.centre;
-    const glm::mat3 turn = glm::mat3_cast(after.rotation) - glm::mat3_cast(before.rotation);
-    float far = 0.0f;
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vec3 h((corner & 1) ? after.halfExtents.x : -after.halfExtents.x,
-                   (corner & 2) ? after.halfExtents.y : -after.halfExtents.y,
-                   (corner & 4) ? after.halfExtents.z : -after.halfExtents.z);
-      far = std::max(far, glm::length(dc + turn * h));
-    }
-    return far;
+    // A point at distance |h| from the centre moves by at most the centre's move plus
+    // |R' - R| |h| = 2 sin(angle / 2) |h|, the angle between the two rotations.
+    const float dot = glm::dot(before.rotation, after.rotation);
+    const float norms = glm::dot(before.rotation, before.rotation) * glm::dot(after.rotation, after.rotation);
+    const float sinHalf = norms > 0.0f ? std::sqrt(std::max(0.0f, 1.0f - dot * dot / norms)) : 1.0f;
+    return glm::distance(before.centre, after.centre) + 2.0f * sinHalf * glm::length(after.halfExtents);
   }
   if (before.radius != after.radius) return kNever;
   return std::max(glm::distance(before.segmentA, after.segmentA), glm::distance(before.segmentB, after.segmentB));

@@ -43,8 +43,9 @@ struct OverlapAnswer {
   float slack = 0.0f;  // world units
 };
 OverlapAnswer overlapWithSlack(const WorldShape& a, const WorldShape& b);
-// How far the farthest point of a shape moved from `before` to `after` (a capsule's segment
-// end, a box's corner), as overlapWithSlack counts it. Infinite when its kind or size changed.
+// No point of the shape moved farther than this from `before` to `after` (for a capsule the
+// farther segment end, for a box a bound over its corners), as overlapWithSlack counts it.
+// Infinite when its kind or size changed.
 float shapeDisplacement(const WorldShape& before, const WorldShape& after);
 
 // Squared distance between the segment [p, q] and an axis-aligned box centred at the origin.
