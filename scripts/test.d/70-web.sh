@@ -101,7 +101,7 @@ url=$(first_line "$out/server.url" 10) || { cat "$out/server.log" >&2; die "the 
 profile=$out/chromium-profile
 setsid chromium --headless=new --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader \
   --user-data-dir="$profile" --remote-debugging-address=127.0.0.1 --remote-debugging-port=0 \
-  --no-first-run --no-default-browser-check --disable-gpu-sandbox --mute-audio \
+  --no-first-run --no-default-browser-check --disable-gpu-sandbox --disable-dev-shm-usage --mute-audio \
   --autoplay-policy=no-user-gesture-required about:blank >"$out/chromium.log" 2>&1 &
 browser_pid=$!
 socket=$(first_line "$profile/DevToolsActivePort" 30 >/dev/null && sed -n 2p "$profile/DevToolsActivePort") ||
