@@ -75,9 +75,12 @@ inside() {
   shift
   mkdir -p "$root/proc" "$root/dev" "$root$repo"
   trap unmount_all EXIT
-  mount -t proc proc "$root/proc" && mounted+=("$root/proc")
-  mount --rbind /dev "$root/dev" && mounted+=("$root/dev")
-  mount --bind "$repo" "$root$repo" && mounted+=("$root$repo")
+  mount -t proc proc "$root/proc" || die "cannot mount /proc in the chroot"
+  mounted+=("$root/proc")
+  mount --rbind /dev "$root/dev" || die "cannot mount /dev in the chroot"
+  mounted+=("$root/dev")
+  mount --bind "$repo" "$root$repo" || die "cannot mount $repo in the chroot"
+  mounted+=("$root$repo")
   # Started in the background so that a signal reaches us at once and is passed on.
   chroot "$root" /usr/bin/env -i "${inside_env[@]}" bash -c 'cd "$1" && shift && exec "$@"' cmd "$dir" "$@" &
   local child=$!
