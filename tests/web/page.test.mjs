@@ -1,6 +1,7 @@
 // The game's browser page in Debian's chromium, played as a person would: the consent
 // screen, the joystick dragged to a tree, the money it brings, a reload that keeps both;
-// and the page's pictures against the desktop game's (the consent screen, and one frame).
+// the page's pictures against the desktop game's (the consent screen, and one frame); and a
+// finger on a touch screen steering as the mouse does.
 //
 // scripts/test.d/70-web.sh starts the server and the browser and hands over:
 //   GAME_URL      the page's address          BROWSER_WS  the browser's DevTools socket
@@ -230,6 +231,39 @@ test("the page draws what the desktop game draws at the same frame", async () =>
     const canvas = await page.$("canvas");
     await canvas.screenshot({ path: shot });
     expectLikeDesktop(shot, "frame150", 0.012);
+  } catch (e) {
+    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
+  } finally {
+    page.saveLog();
+    await context.close();
+  }
+});
+
+test("a finger on a touch screen walks the worker as the mouse does", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, "touch");
+  try {
+    await page.setViewport({ ...viewport, hasTouch: true, isMobile: true });
+    await load(page, new URL("?store=ConsentAccept=1", gameUrl).href);
+    await until("the game to be in play (state Loading = true)", async () =>
+      (await command(page, "state")).Loading === true ? true : undefined);
+    const start = (await command(page, "state")).player.position;
+    const centre = await canvasPoint(page, joystickCentre);
+    const reach = centre.width * joystickHalfWidth * 1.5;
+    // Thumb down on the stick, then held full tilt to the right: world +X.
+    await page.touchscreen.touchStart(centre.x, centre.y);
+    try {
+      await page.touchscreen.touchMove(centre.x + reach, centre.y);
+      await until("the worker to walk 2 m toward +X", async () => {
+        await page.touchscreen.touchMove(centre.x + reach, centre.y);
+        const now = (await command(page, "state")).player.position;
+        return now[0] - start[0] >= 2 ? now : undefined;
+      }, { timeout: 30000, every: 150 });
+    } finally {
+      await page.touchscreen.touchEnd();
+    }
+    const end = (await command(page, "state")).player.position;
+    assert.ok(Math.abs(end[2] - start[2]) < 1, `the worker drifted sideways: ${start} -> ${end}`);
   } catch (e) {
     throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
   } finally {
