@@ -1,0 +1,66 @@
+// A headless run loads only the shared libraries it uses: no window, sound or GPU library is
+// mapped, or set up by the dynamic loader, before its first answer.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "tests/app/headless/headless_test_support.h"
+#include "tests/support/spawned_process.h"
+
+namespace headless::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every library the dynamic loader set up for a run, as LD_DEBUG=libs names them.
+std::set<std::string> librariesLoaded(const std::vector<std::string>& args, const ScratchDir& dir) {
+  {
+    std::ofstream(dir / "input.txt") << "frames 1\nquit\n";
+  }
+  setenv("LD_DEBUG", "libs", 1);  // read by the child's loader only
+  const int status = eng::test::runToEnd(args, dir / "input.txt", dir / "output.txt", dir / "errors.txt", 60000);
+  unsetenv("LD_DEBUG");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::set<std::string> out;
+  std::ifstream errors(dir / "errors.txt");
+  const std::string mark = "calling init: ";
+  for (std::string line; std::getline(errors, line);)
+    if (const size_t at = line.find(mark); at != std::string::npos)
+      out.insert(fs::path(line.substr(at + mark.size())).filename().string());
+  return out;
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
+TEST(SharedLibraries, AHeadlessRunLoadsOnlyTheRuntimesBulletAndSqlite) {
+  std::vector<std::string> allowed = {"ld-linux",          "libc.so",            "libm.so",
+                                      "libgcc_s",          "libstdc++",          "libBulletDynamics",
+                                      "libBulletCollision", "libLinearMath",     "libsqlite3"};
+  // The sanitizer build adds its runtimes, and its link keeps every Bullet library named
+  // (none of the soft-body one's symbols is used).
+  if (kSanitizerBuild) allowed.insert(allowed.end(), {"libasan", "libubsan", "libBulletSoftBody"});
+  ScratchDir dir;
+  for (const char* exe : {GAME_EXE, HEADLESS_EXE}) {
+    SCOPED_TRACE(exe);
+    const std::set<std::string> loaded =
+        librariesLoaded({exe, "--headless", "--quiet", "--save", (dir / "save.db").string()}, dir);
+    EXPECT_TRUE(loaded.count("libsqlite3.so.0")) << "the loader's account was read";
+    for (const std::string& library : loaded) {
+      bool known = false;
+      for (const std::string& prefix : allowed) known = known || library.rfind(prefix, 0) == 0;
+      EXPECT_TRUE(known) << library << " is loaded by a headless run";
+    }
+  }
+}
+
+}  // namespace headless::test
