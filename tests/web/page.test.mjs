@@ -200,6 +200,7 @@ test("consent, a tree chopped with the joystick, and both kept across a reload",
     const earned = await settledMoney(page);
     assert.ok(earned > before, `the money did not rise: ${before} -> ${earned}`);
     await page.screenshot({ path: path.join(outDir, "web-play.png") });
+    const kept = await money(page); // as it stands at the reload, should a late piece have come in
 
     await page.reload({ waitUntil: "load" });
     await waitReady(page);
@@ -208,7 +209,7 @@ test("consent, a tree chopped with the joystick, and both kept across a reload",
     assert.equal(await consentGiven(page), true, "the consent was not kept across the reload");
     const consent = await command(page, "get Canvas/LoadingScreen/Consent");
     assert.equal(consent.activeInHierarchy, false, "the consent screen came back after the reload");
-    assert.equal(await money(page), earned, "the money was not kept across the reload");
+    assert.equal(await money(page), kept, "the money was not kept across the reload");
   } catch (e) {
     await page.screenshot({ path: path.join(outDir, "web-failed.png") }).catch(() => {});
     throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
