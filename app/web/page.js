@@ -23,7 +23,7 @@
   // opened while another plays waits until that one is closed. A game on a given state
   // (?store=) touches no save and needs no turn.
   const holdSaveForThisTab = () => {
-    if (args.length > 0 && params.get("store")) return;
+    if (params.get("store")) return;
     if (!navigator.locks) return;  // not a secure context: as before, unguarded
     Module.addRunDependency("save-lock");
     let waiting = false;
@@ -60,7 +60,7 @@
 
   // The headless protocol against the live game: one command line in, its answer line out.
   window.gameCommand = (line) => {
-    if (!window.gameReady) return '{"ok":false,"error":"the game has not started"}';
+    if (!window.gameReady) return '{"error":"the game has not started"}';  // as the game words it
     return Module.ccall("gameCommand", "string", ["string"], [String(line)]);
   };
 
