@@ -99,8 +99,7 @@ void startGame(eng::Result<void> storage) {
     if (reason.empty())
       log.info("the save reaches the browser's storage again");
     else
-      log.error("the save could not be copied to the browser's storage (" + reason +
-                "); what was played since is lost if the page closes now");
+      log.error("save: " + reason + "; what was played since is lost if the page closes now");
   });
   SDL_SetEventFilter(actAtOnce, nullptr);
   tellPage(1, "");

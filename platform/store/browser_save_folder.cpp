@@ -24,6 +24,12 @@ std::function<void(const std::string&)>& copyTroubleListener() {
   return listener;
 }
 
+// Why the last copy to IndexedDB failed; empty while copies work.
+std::string& copyTrouble() {
+  static std::string reason;
+  return reason;
+}
+
 // Each commit is copied whole, the journal with it: 16 pages keep that under 70 KB.
 constexpr int kJournalPages = 16;
 
@@ -88,8 +94,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void saveFolderRead(int ok, const char* reason) 
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void saveFolderCopied(int ok, const char* reason) {
-  if (copyTroubleListener()) copyTroubleListener()(ok ? std::string() : std::string(reason));
+  copyTrouble() = ok ? std::string() : "the browser's storage refused it: " + std::string(reason);
+  if (copyTroubleListener()) copyTroubleListener()(copyTrouble());
 }
+
+std::string persistenceTrouble() { return copyTrouble(); }
 
 void onSaveCopyTrouble(std::function<void(const std::string& reason)> listener) {
   copyTroubleListener() = std::move(listener);

@@ -450,6 +450,8 @@ void SqliteStore::commitFrame() {
   persistSaves();
 }
 
+std::string SqliteStore::commitError() const { return commitError_.empty() ? persistenceTrouble() : commitError_; }
+
 void SqliteStore::refreshBackupWhenDue() {
   if (!options_.keepBackup || options_.backupInterval.count() <= 0) return;
   if (steadyNow() - lastBackup_ < options_.backupInterval) return;

@@ -77,7 +77,9 @@ class SqliteStore final : public SettingsStore {
   // logs once until saving works again and leaves its cause in commitError().
   void commitFrame() override;
   void save() override;
-  std::string commitError() const override { return commitError_; }
+  // Also a commit that reached the file but not the storage that outlives the process
+  // (a browser's, copied after the commit: see save_persistence.h).
+  std::string commitError() const override;
 
   const std::filesystem::path& path() const { return path_; }
   bool recoveredFromDamage() const { return !keptAsidePath_.empty(); }
