@@ -168,7 +168,10 @@ Report runKillRounds(const Options& o, std::ostream& log) {
   std::map<std::string, Finished> finished;  // by target path
 
   std::mt19937_64 random(o.seed);
-  std::uniform_int_distribution<long long> delay(0, std::max<long long>(roundTime.count(), 1000));
+  const auto delayOver = [](std::chrono::microseconds round) {
+    return std::uniform_int_distribution<long long>(0, std::max<long long>(round.count(), 1000));
+  };
+  auto delay = delayOver(roundTime);
   auto fail = [&](const std::string& what) {
     ++report.violations;
     if (report.firstFailure.empty()) report.firstFailure = what;
@@ -188,8 +191,17 @@ Report runKillRounds(const Options& o, std::ostream& log) {
       fail("the runner did not start: " + o.headless.string());
       break;
     }
-    const bool endedFirst = r->waitUntil(Clock::now() + std::chrono::microseconds(delay(random))).has_value();
-    if (!endedFirst) {
+    const auto began = Clock::now();
+    const bool endedFirst = r->waitUntil(began + std::chrono::microseconds(delay(random))).has_value();
+    if (endedFirst) {
+      // Quicker than every round before: the machine got less busy. Later kills fall within
+      // this round's time, so that most still come while it pays.
+      const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began);
+      if (took < roundTime) {
+        roundTime = took;
+        delay = delayOver(roundTime);
+      }
+    } else {
       r->kill();
       r->wait();
       ++report.killedMidRun;
