@@ -87,10 +87,15 @@ EM_JS(void, copySaveFolderOut, (), {
 extern "C" EMSCRIPTEN_KEEPALIVE void saveFolderRead(int ok, const char* reason) {
   auto ready = std::exchange(pendingMount(), nullptr);
   if (!ready) return;
-  if (ok)
+  if (ok) {
     ready({});
-  else
-    ready(fail(std::string("the browser's storage cannot be used (") + reason + ")"));
+    return;
+  }
+  const std::string why = std::string("the browser's storage cannot be used (") + reason + ")";
+  // The game still plays, on files in memory; the player is told, as for a full disk, that
+  // nothing of it will outlive the page.
+  copyTrouble() = why;
+  ready(fail(why));
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void saveFolderCopied(int ok, const char* reason) {

@@ -1,7 +1,8 @@
 // The game's browser page in Debian's chromium, played as a person would: the consent
 // screen, the joystick dragged to a tree, the money it brings, a reload that keeps both;
 // the page's pictures against the desktop game's (the consent screen, and one frame); and a
-// finger on a touch screen steering as the mouse does.
+// finger on a touch screen steering as the mouse does; a browser without storage, whose
+// player is told that the progress cannot be saved.
 //
 // scripts/test.d/70-web.sh starts the server and the browser and hands over:
 //   GAME_URL      the page's address          BROWSER_WS  the browser's DevTools socket
@@ -265,6 +266,34 @@ test("a finger on a touch screen walks the worker as the mouse does", async () =
     }
     const end = (await command(page, "state")).player.position;
     assert.ok(Math.abs(end[2] - start[2]) < 1, `the worker drifted sideways: ${start} -> ${end}`);
+  } catch (e) {
+    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
+  } finally {
+    page.saveLog();
+    await context.close();
+  }
+});
+
+test("a browser without storage plays, and the player is told the progress cannot be saved", async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, "no-storage");
+  try {
+    // As a browser that gives pages no IndexedDB (some private modes, some embedded views).
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });
+    });
+    await load(page, gameUrl);
+    await until("the game's first half second", async () =>
+      (await command(page, "state")).t >= 0.5 ? true : undefined);
+    const told = await until("the save trouble to be told", async () => {
+      const notice = await command(page, "get @GameController SaveTroubleNotice toldCause");
+      return notice.toldCause ? notice.toldCause : undefined;
+    }, { timeout: 10000 });
+    assert.match(told, /browser's storage cannot be used/);
+    const paused = JSON.parse(await page.evaluate(() => window.gameCommand("pause")));
+    // Its copies to the storage fail too: either cause is the browser's storage.
+    assert.match(paused.error ?? "", /the save could not be written \(the browser's storage /,
+      `the pause answered ${JSON.stringify(paused)}`);
   } catch (e) {
     throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
   } finally {
