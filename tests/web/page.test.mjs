@@ -79,6 +79,22 @@ async function openPage(context, name) {
   return page;
 }
 
+// Runs `body` on a page of its own in a fresh browser context. A failure carries the page's
+// last console lines, and a picture of the page as it stood goes beside the logs.
+async function onFreshPage(name, body) {
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, name);
+  try {
+    await body(page);
+  } catch (e) {
+    await page.screenshot({ path: path.join(outDir, `web-${name}-failed.png`) }).catch(() => {});
+    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
+  } finally {
+    page.saveLog();
+    await context.close();
+  }
+}
+
 async function load(page, url) {
   await page.goto(url, { waitUntil: "load" });
   await waitReady(page);
@@ -172,10 +188,8 @@ async function settledMoney(page) {
   }, { timeout: 60000, every: 250 });
 }
 
-test("consent, a tree chopped with the joystick, and both kept across a reload", async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(context, "play");
-  try {
+test("consent, a tree chopped with the joystick, and both kept across a reload", () =>
+  onFreshPage("play", async (page) => {
     await load(page, gameUrl);
     // Start-up runs in the first frame: before it, buttons are not wired up yet.
     await until("the game's first half second", async () =>
@@ -211,19 +225,10 @@ test("consent, a tree chopped with the joystick, and both kept across a reload",
     const consent = await command(page, "get Canvas/LoadingScreen/Consent");
     assert.equal(consent.activeInHierarchy, false, "the consent screen came back after the reload");
     assert.equal(await money(page), kept, "the money was not kept across the reload");
-  } catch (e) {
-    await page.screenshot({ path: path.join(outDir, "web-failed.png") }).catch(() => {});
-    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
-  } finally {
-    page.saveLog();
-    await context.close();
-  }
-});
+  }));
 
-test("the page draws what the desktop game draws at the same frame", async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(context, "screenshot");
-  try {
+test("the page draws what the desktop game draws at the same frame", () =>
+  onFreshPage("screenshot", async (page) => {
     // A save in memory holding only the consent, 150 fixed frames, then the picture held:
     // the desktop's `--store ConsentAccept=1 --frames 150`.
     await load(page, new URL("?store=ConsentAccept=1&frames=150", gameUrl).href);
@@ -233,18 +238,10 @@ test("the page draws what the desktop game draws at the same frame", async () =>
     const canvas = await page.$("canvas");
     await canvas.screenshot({ path: shot });
     expectLikeDesktop(shot, "frame150", 0.012);
-  } catch (e) {
-    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
-  } finally {
-    page.saveLog();
-    await context.close();
-  }
-});
+  }));
 
-test("a finger on a touch screen walks the worker as the mouse does", async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(context, "touch");
-  try {
+test("a finger on a touch screen walks the worker as the mouse does", () =>
+  onFreshPage("touch", async (page) => {
     await page.setViewport({ ...viewport, hasTouch: true, isMobile: true });
     await load(page, new URL("?store=ConsentAccept=1", gameUrl).href);
     await until("the game to be in play (state Loading = true)", async () =>
@@ -266,18 +263,10 @@ test("a finger on a touch screen walks the worker as the mouse does", async () =
     }
     const end = (await command(page, "state")).player.position;
     assert.ok(Math.abs(end[2] - start[2]) < 1, `the worker drifted sideways: ${start} -> ${end}`);
-  } catch (e) {
-    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
-  } finally {
-    page.saveLog();
-    await context.close();
-  }
-});
+  }));
 
-test("a browser without storage plays, and the player is told the progress cannot be saved", async () => {
-  const context = await browser.createBrowserContext();
-  const page = await openPage(context, "no-storage");
-  try {
+test("a browser without storage plays, and the player is told the progress cannot be saved", () =>
+  onFreshPage("no-storage", async (page) => {
     // As a browser that gives pages no IndexedDB (some private modes, some embedded views).
     await page.evaluateOnNewDocument(() => {
       Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true });
@@ -294,10 +283,4 @@ test("a browser without storage plays, and the player is told the progress canno
     // Its copies to the storage fail too: either cause is the browser's storage.
     assert.match(paused.error ?? "", /the save could not be written \(the browser's storage /,
       `the pause answered ${JSON.stringify(paused)}`);
-  } catch (e) {
-    throw new Error(`${e.message}\n-- page console (last lines):\n${page.consoleLines.slice(-30).join("\n")}`);
-  } finally {
-    page.saveLog();
-    await context.close();
-  }
-});
+  }));
