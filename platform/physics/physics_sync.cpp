@@ -10,6 +10,21 @@ namespace eng {
 
 namespace {
 
+// Syncs the queued records in creation order, so that same-seed runs stay the same; a sync
+// may queue more, which the next round takes.
+template <class Record, class Sync>
+void syncQueuedInOrder(std::vector<Record*>& queue, std::vector<Record*>& work, Sync sync) {
+  while (!queue.empty()) {
+    work.swap(queue);
+    std::sort(work.begin(), work.end(), [](const Record* a, const Record* b) { return a->serial < b->serial; });
+    for (Record* r : work) {
+      r->syncQueued = false;
+      if (!r->dead) sync(*r);
+    }
+    work.clear();
+  }
+}
+
 bool sameShape(const ScaledShape& a, const ScaledShape& b) {
   return a.kind == b.kind && a.offset == b.offset && a.halfExtents == b.halfExtents && a.radius == b.radius &&
          a.halfSegment == b.halfSegment && a.axis == b.axis && a.upright == b.upright;
@@ -103,26 +118,9 @@ void PhysicsWorldImpl::takeMovedObjects() {
 
 void PhysicsWorldImpl::syncChanged(bool withBodies) {
   takeMovedObjects();
-  auto bySerial = [](const auto* a, const auto* b) { return a->serial < b->serial; };
-  while (!colliderQueue_.empty()) {
-    colliderWork_.swap(colliderQueue_);
-    std::sort(colliderWork_.begin(), colliderWork_.end(), bySerial);
-    for (ColliderRecord* r : colliderWork_) {
-      r->syncQueued = false;
-      if (!r->dead) syncCollider(*r);
-    }
-    colliderWork_.clear();
-  }
+  syncQueuedInOrder(colliderQueue_, colliderWork_, [this](ColliderRecord& r) { syncCollider(r); });
   if (!withBodies) return;  // what the step itself moved: the bodies are where they are
-  while (!bodyQueue_.empty()) {
-    bodyWork_.swap(bodyQueue_);
-    std::sort(bodyWork_.begin(), bodyWork_.end(), bySerial);
-    for (BodyRecord* b : bodyWork_) {
-      b->syncQueued = false;
-      if (!b->dead) syncBody(*b);
-    }
-    bodyWork_.clear();
-  }
+  syncQueuedInOrder(bodyQueue_, bodyWork_, [this](BodyRecord& b) { syncBody(b); });
 }
 
 BodyRecord* PhysicsWorldImpl::bodyOn(GameObject& object) const {

@@ -110,7 +110,7 @@ port=$(head -n 1 "$profile/DevToolsActivePort")
 
 status=0
 GAME_URL=$url BROWSER_WS="ws://127.0.0.1:$port$socket" OUT_DIR=$out DESKTOP_DIR=$out \
-  PNG_CHECK=$repo/$check node --test --test-reporter=spec "$driver/page.test.mjs" >&2 || status=$?
+  PNG_CHECK=$repo/$check node --test "$driver/page.test.mjs" >&2 || status=$?
 test_seconds=$((SECONDS - tested))
 
 say "took $((SECONDS - started)) s: toolchain ${toolchain_seconds} s, build ${build_seconds} s, test ${test_seconds} s"

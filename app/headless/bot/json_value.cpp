@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/base/utf8.h"
+
 namespace bot {
 
 namespace {
@@ -104,19 +106,6 @@ class JsonParser {
     return true;
   }
 
-  static void appendUtf8(std::string& out, unsigned code) {
-    if (code < 0x80) {
-      out += char(code);
-    } else if (code < 0x800) {
-      out += char(0xC0 | (code >> 6));
-      out += char(0x80 | (code & 0x3F));
-    } else {
-      out += char(0xE0 | (code >> 12));
-      out += char(0x80 | ((code >> 6) & 0x3F));
-      out += char(0x80 | (code & 0x3F));
-    }
-  }
-
   bool string(std::string& out) {
     if (at_ >= s_.size() || s_[at_] != '"') return false;
     ++at_;
@@ -142,7 +131,7 @@ class JsonParser {
           const unsigned long code = std::strtoul(hex.c_str(), &end, 16);
           if (end != hex.c_str() + 4) return false;
           at_ += 4;
-          appendUtf8(out, unsigned(code));  // surrogate pairs are not needed by the bot
+          eng::appendUtf8(out, uint32_t(code));  // surrogate pairs are not needed by the bot
           break;
         }
         default: out += e;  // \" \\ \/

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/utf8.h"
+
 namespace eng::content {
 
 namespace {
@@ -35,41 +37,6 @@ int hex4(std::string_view text, size_t pos) {
     v = v * 16 + d;
   }
   return v;
-}
-
-// Length of the well-formed UTF-8 sequence at text[pos] (its first byte 0x80 or more), or 0.
-size_t utf8Length(std::string_view text, size_t pos) {
-  const auto at = [&](size_t i) { return pos + i < text.size() ? (unsigned char)text[pos + i] : 0u; };
-  const auto in = [](unsigned v, unsigned lo, unsigned hi) { return v >= lo && v <= hi; };
-  const unsigned c = at(0);
-  if (in(c, 0xC2, 0xDF)) return in(at(1), 0x80, 0xBF) ? 2 : 0;
-  if (in(c, 0xE0, 0xEF)) {
-    const unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-    return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) ? 3 : 0;
-  }
-  if (in(c, 0xF0, 0xF4)) {
-    const unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-    return in(at(1), lo, hi) && in(at(2), 0x80, 0xBF) && in(at(3), 0x80, 0xBF) ? 4 : 0;
-  }
-  return 0;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
 }
 
 // Only asked for the text of a malformed file: the JSON library's own account of the first
@@ -306,7 +273,7 @@ class JsonTextChecker {
         continue;
       }
       if (c >= 0x80) {
-        const size_t n = utf8Length(text_, pos);
+        const size_t n = utf8SequenceLength(text_, pos);
         if (n == 0) return 0;
         pos += n;
         continue;

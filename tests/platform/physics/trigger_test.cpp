@@ -474,6 +474,7 @@ TEST_F(TriggerTest, AColliderThatWentBesideATriggerAtRestLeavesNothingBehind) {
   step(2);
   EXPECT_TRUE(zoneLog->entries.empty());
 }
+
 TEST_F(TriggerTest, EveryKindOfChangeBetweenStepsReachesATriggerAtRest) {
   // A trigger whose surroundings have not changed for a while looks only at what changed
   // since its last pass: each change made by code between steps must still get there.
