@@ -23,16 +23,9 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 tc=${WEB_TOOLCHAIN_DIR:-$repo/build/web-toolchain}
 root=$tc/root
 stamps=$tc/stamps
-# The Debian mirror the host's apt uses (its main archive, not the security one), so the chroot
-# reaches what the machine is allowed to reach; WEB_TOOLCHAIN_MIRROR overrides it.
-host_mirror() {
-  local uri
-  uri=$(awk '/^URIs:/ { for (i = 2; i <= NF; i++) if ($i !~ /security/) { print $i; exit } }' \
-        /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1)
-  [ -n "$uri" ] || uri=$(awk '$1 == "deb" && $0 !~ /security/ { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' \
-        /etc/apt/sources.list 2>/dev/null | head -n 1)
-  echo "${uri:-http://deb.debian.org/debian}"
-}
+# The host's Debian mirror, so the chroot reaches what the machine is allowed to reach;
+# WEB_TOOLCHAIN_MIRROR overrides it.
+source "$repo/scripts/lib/debian-mirror.sh"
 mirror=${WEB_TOOLCHAIN_MIRROR:-$(host_mirror)}
 prefix=/opt/wasm
 # Bump when a stage's recipe changes: stamps of an older recipe count as missing.

@@ -1,5 +1,6 @@
 // A headless run loads only the shared libraries it uses: no window, sound or GPU library is
 // mapped, or set up by the dynamic loader, before its first answer.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/app/headless/headless_test_support.h"
 #include "tests/support/spawned_process.h"
@@ -42,6 +44,23 @@ constexpr bool kSanitizerBuild = true;
 constexpr bool kSanitizerBuild = false;
 #endif
 
+// Every library that `exe --headless` sets up that none of the prefixes names.
+std::vector<std::string> unexpectedLibraries(const std::vector<std::string>& allowed) {
+  ScratchDir dir;
+  std::vector<std::string> out;
+  for (const char* exe : {GAME_EXE, HEADLESS_EXE}) {
+    const std::set<std::string> loaded =
+        librariesLoaded({exe, "--headless", "--quiet", "--save", (dir / "save.db").string()}, dir);
+    EXPECT_TRUE(loaded.count("libc.so.6")) << exe << ": the loader's account was read";
+    for (const std::string& library : loaded) {
+      bool known = false;
+      for (const std::string& prefix : allowed) known = known || library.rfind(prefix, 0) == 0;
+      if (!known) out.push_back(std::string(exe) + ": " + library);
+    }
+  }
+  return out;
+}
+
 TEST(SharedLibraries, AHeadlessRunLoadsOnlyTheRuntimesBulletAndSqlite) {
   std::vector<std::string> allowed = {"ld-linux",          "libc.so",            "libm.so",
                                       "libgcc_s",          "libstdc++",          "libBulletDynamics",
@@ -49,18 +68,16 @@ TEST(SharedLibraries, AHeadlessRunLoadsOnlyTheRuntimesBulletAndSqlite) {
   // The sanitizer build adds its runtimes, and its link keeps every Bullet library named
   // (none of the soft-body one's symbols is used).
   if (kSanitizerBuild) allowed.insert(allowed.end(), {"libasan", "libubsan", "libBulletSoftBody"});
-  ScratchDir dir;
-  for (const char* exe : {GAME_EXE, HEADLESS_EXE}) {
-    SCOPED_TRACE(exe);
-    const std::set<std::string> loaded =
-        librariesLoaded({exe, "--headless", "--quiet", "--save", (dir / "save.db").string()}, dir);
-    EXPECT_TRUE(loaded.count("libsqlite3.so.0")) << "the loader's account was read";
-    for (const std::string& library : loaded) {
-      bool known = false;
-      for (const std::string& prefix : allowed) known = known || library.rfind(prefix, 0) == 0;
-      EXPECT_TRUE(known) << library << " is loaded by a headless run";
-    }
-  }
+  EXPECT_THAT(unexpectedLibraries(allowed), testing::IsEmpty());
+}
+
+// With Bullet's static archives (scripts/static-bullet.sh) Bullet, SQLite and the C++ runtime
+// are inside the executables: the loader maps the C library and nothing else of its own.
+TEST(SharedLibraries, WithStaticBulletAHeadlessRunLoadsOnlyTheCLibrary) {
+  if (!GAME_STATIC_BULLET) GTEST_SKIP() << "built with Debian's shared Bullet";
+  std::vector<std::string> allowed = {"ld-linux", "libc.so", "libm.so"};
+  if (kSanitizerBuild) allowed.insert(allowed.end(), {"libasan", "libubsan", "libstdc++", "libgcc_s"});
+  EXPECT_THAT(unexpectedLibraries(allowed), testing::IsEmpty());
 }
 
 }  // namespace headless::test
