@@ -31,21 +31,26 @@ Box2 UiRect::parentRect() const {
 Vec2 UiRect::rectSize() const { return sizeIn(parentRect()); }
 Box2 UiRect::localRect() const { return rectIn(parentRect()); }
 
-Vec2 UiRect::anchoredPosition() const { return Vec2(object().localPosition()) - anchorPoint(parentRect()); }
+Vec2 UiRect::anchoredIn(const Box2& parent) const { return Vec2(object().localPosition()) - anchorPoint(parent); }
 
-void UiRect::setAnchoredPosition(Vec2 p) {
-  const Vec2 local = anchorPoint(parentRect()) + p;
+void UiRect::placeAnchoredIn(const Box2& parent, Vec2 anchored) {
+  const Vec2 local = anchorPoint(parent) + anchored;
   const Vec3 now = object().localPosition();
   if (now.x != local.x || now.y != local.y) object().setLocalPosition(Vec3(local, now.z));
 }
 
+Vec2 UiRect::anchoredPosition() const { return anchoredIn(parentRect()); }
+void UiRect::setAnchoredPosition(Vec2 p) { placeAnchoredIn(parentRect(), p); }
+
+// The parent's rect is found once: finding it walks up to the canvas, and a scene's load
+// sets every rect's anchors, pivot and size one by one.
 template <class Change>
 void UiRect::changeKeepingPosition(Change change) {
   const Box2 parent = parentRect();
-  const Vec2 anchored = anchoredPosition();
+  const Vec2 anchored = anchoredIn(parent);
   const Box2 before = rectIn(parent);
   change();
-  setAnchoredPosition(anchored);
+  placeAnchoredIn(parent, anchored);
   layoutChildrenAfterResize(object(), before, rectIn(parent));
 }
 
@@ -69,11 +74,9 @@ void UiRect::setSize(Vec2 s) {
 }
 
 void UiRect::followParent(const Box2& before, const Box2& after) {
-  const Vec2 anchored = Vec2(object().localPosition()) - anchorPoint(before);
+  const Vec2 anchored = anchoredIn(before);
   const Box2 ownBefore = rectIn(before);
-  const Vec3 now = object().localPosition();
-  const Vec2 local = anchorPoint(after) + anchored;
-  if (now.x != local.x || now.y != local.y) object().setLocalPosition(Vec3(local, now.z));
+  placeAnchoredIn(after, anchored);
   layoutChildrenAfterResize(object(), ownBefore, rectIn(after));
 }
 

@@ -69,6 +69,8 @@ class UiRect : public Component {
   Vec2 anchorPoint(const Box2& parent) const;
   Vec2 sizeIn(const Box2& parent) const;
   Box2 rectIn(const Box2& parent) const;
+  Vec2 anchoredIn(const Box2& parent) const;
+  void placeAnchoredIn(const Box2& parent, Vec2 anchored);
   template <class Change>
   void changeKeepingPosition(Change change);
 
