@@ -13,7 +13,7 @@ void checkTree(const PlanObject& o, const std::string& buttonType, ErrorList& er
     const std::string problem = static_cast<const UiButton*>(c.built)->bindingError();
     if (problem.empty()) continue;
     // Point at the method when the file sets one, else at the button.
-    std::string where = c.where;
+    std::string_view where = c.where;
     for (auto& f : c.fields)
       if (f.info->name == "method") where = f.where;
     errors.add(where, "button binding: " + problem);

@@ -11,7 +11,7 @@ void PlanComponent::setField(PlanField f) {
   fields.push_back(std::move(f));
 }
 
-void ErrorList::add(std::string path, std::string message) {
+void ErrorList::add(std::string_view path, std::string message) {
   if (errors_.size() > kMaxErrors) return;
   if (errors_.size() == kMaxErrors) {
     errors_.push_back(LoadError{file_, "", "more errors follow; the first " + std::to_string(kMaxErrors) +
@@ -20,7 +20,7 @@ void ErrorList::add(std::string path, std::string message) {
     return;
   }
   if (!seen_.emplace(path, message).second) return;
-  errors_.push_back(LoadError{file_, std::move(path), std::move(message)});
+  errors_.push_back(LoadError{file_, std::string(path), std::move(message)});
 }
 
 std::string pointerJoin(std::string_view base, std::string_view key) {

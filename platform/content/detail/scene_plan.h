@@ -13,6 +13,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/base/math.h"
 #include "platform/content/load_error.h"
+#include "platform/content/detail/text_arena.h"
 #include "platform/content/scene_settings.h"
 #include "platform/scene/field_value.h"
 
@@ -28,20 +29,21 @@ namespace eng::content {
 struct PlanObject;
 
 // Ids are looked up in the innermost scope first (a template instance), then outward.
+// Ids and paths are views of texts the plan keeps (ScenePlan::texts).
 struct Scope {
   Scope* parent = nullptr;
-  std::map<std::string, PlanObject*, std::less<>> ids;
-  std::map<std::string, std::string, std::less<>> firstSeenAt;  // id -> JSON path, for duplicate errors
+  std::map<std::string_view, PlanObject*> ids;
+  std::map<std::string_view, std::string_view> firstSeenAt;  // id -> JSON path, for duplicate errors
 };
 
 struct PlanRef {
-  std::string id;
+  std::string_view id;
   std::vector<size_t> childPath;  // then down the children by index
   bool component = false;
   std::string type;  // component references: the registered type to look for
   size_t index = 0;  // the index-th component of that type on the object
   Scope* scope = nullptr;
-  std::string where;
+  std::string_view where;
   // Filled in when resolved.
   PlanObject* object = nullptr;
   size_t componentIndex = 0;
@@ -58,14 +60,14 @@ struct PendingValue {
 struct PlanField {
   const FieldInfo* info = nullptr;
   PendingValue value;
-  std::string where;
+  std::string_view where;
 };
 
 struct PlanComponent {
   const TypeInfo* type = nullptr;
   bool enabled = true;
   std::vector<PlanField> fields;
-  std::string where;
+  std::string_view where;
   bool tainted = false;  // a field value was refused or a reference leads nowhere: skip later checks
   Component* built = nullptr;
 
@@ -75,7 +77,7 @@ struct PlanComponent {
 // One name an object goes by: an id in a scope.
 struct PlanName {
   Scope* scope = nullptr;
-  std::string id;
+  std::string_view id;
 };
 
 struct PlanObject {
@@ -91,7 +93,7 @@ struct PlanObject {
   Vec3 scale{1, 1, 1};
   std::vector<PlanComponent> components;
   std::vector<std::unique_ptr<PlanObject>> children;
-  std::string where;
+  std::string_view where;
   GameObject* built = nullptr;
 };
 
@@ -104,7 +106,7 @@ class ErrorList {
   static constexpr size_t kMaxErrors = 1000;
 
   explicit ErrorList(std::string file) : file_(std::move(file)) {}
-  void add(std::string path, std::string message);
+  void add(std::string_view path, std::string message);
   bool empty() const { return errors_.empty(); }
   size_t size() const { return errors_.size(); }
   const std::string& file() const { return file_; }
@@ -126,6 +128,8 @@ struct PlanAnimation {
 };
 
 struct ScenePlan {
+  // First, so that it goes last: everything below holds views of its texts.
+  TextArena texts;
   std::vector<std::unique_ptr<PlanObject>> roots;
   std::vector<PlanAnimation> animations;
   std::vector<std::unique_ptr<Scope>> scopes;

@@ -153,18 +153,21 @@ class Reader {
   std::unique_ptr<PlanObject> newObject(const std::string& where) {
     if (!reserve(objects_, 1, where)) return nullptr;
     auto o = std::make_unique<PlanObject>();
-    o->where = where;
+    o->where = plan_.texts.keep(where);
     return o;
   }
 
   void registerId(Scope* scope, const std::string& id, PlanObject* o, const std::string& where) {
-    auto [it, fresh] = scope->ids.emplace(id, o);
-    if (!fresh) {
-      errors_.add(where, "duplicate id " + inQuotes(id) + " (first given at " + scope->firstSeenAt[id] + ")");
+    if (scope->ids.count(id)) {
+      const auto first = scope->firstSeenAt.find(id);
+      errors_.add(where, "duplicate id " + inQuotes(id) + " (first given at " +
+                             std::string(first != scope->firstSeenAt.end() ? first->second : "") + ")");
       return;
     }
-    scope->firstSeenAt[id] = where;
-    o->names.push_back(PlanName{scope, id});
+    const std::string_view kept = plan_.texts.keep(id);
+    scope->ids.emplace(kept, o);
+    scope->firstSeenAt.emplace(kept, plan_.texts.keep(where));
+    o->names.push_back(PlanName{scope, kept});
   }
 
   void readSettings(JsonValue settings, const std::string& where) {
@@ -292,7 +295,7 @@ class Reader {
     }
     PlanComponent c;
     c.type = type;
-    c.where = where;
+    c.where = plan_.texts.keep(where);
     readComponentBody(j, c, where, scope);
     return c;
   }
@@ -308,7 +311,7 @@ class Reader {
       errors_.add(at, std::string("expected an object of field values by name, got ") + jsonKindName(fields));
       return;
     }
-    ValueContext ctx{types_, errors_, scope};
+    ValueContext ctx{types_, errors_, scope, plan_.texts};
     const JsonObject members = fields.members();
     for (const JsonMember& m : members) {
       const std::string fieldAt = pointerJoin(at, m.key);
@@ -323,7 +326,7 @@ class Reader {
       // Counted from the JSON before the value is read, so a long array costs nothing first.
       if (!reserve(values_, m.value.isArray() ? 1 + m.value.size() : 1, fieldAt)) return;
       if (auto v = readFieldValue(m.value, *f, fieldAt, ctx))
-        c.setField(PlanField{f, std::move(*v), fieldAt});
+        c.setField(PlanField{f, std::move(*v), plan_.texts.keep(fieldAt)});
       else
         c.tainted = true;
     }
@@ -395,7 +398,7 @@ class Reader {
         to->parent = p != scopes.end() ? p->second : instanceScope;
       }
     auto root = copyTree(*t.compiled, scopes, where);
-    root->where = where;
+    root->where = plan_.texts.keep(where);
 
     readCommon(j, *root, where);
     if (auto id = readId(j, where)) registerId(scope, *id, root.get(), pointerJoin(where, "id"));
@@ -417,11 +420,12 @@ class Reader {
     o->scale = src.scale;
     o->where = src.where;
     for (const PlanName& n : src.names) {
-      // Every name given inside the template lives in one of its scopes, which the copy has anew.
+      // Every name given inside the template lives in one of its scopes, which the copy has
+      // anew. Nothing registers an id in a copy's scopes afterwards, so they need no record of
+      // where each id was first given.
       auto s = scopes.find(n.scope);
       if (s == scopes.end()) continue;
       s->second->ids.emplace(n.id, o.get());
-      s->second->firstSeenAt.emplace(n.id, src.where);
       o->names.push_back(PlanName{s->second, n.id});
     }
     o->components = src.components;

@@ -126,7 +126,7 @@ std::optional<PendingValue> readReference(JsonValue j, bool component, const std
   PlanRef& r = out.ref;
   r.component = component;
   r.scope = ctx.scope;
-  r.where = where.str();
+  r.where = ctx.texts.keep(where.str());
   JsonValue id = members.find("ref");
   if (!id) {
     ctx.errors.add(where.str(), std::string("a reference needs \"ref\": ") + shape);
@@ -135,7 +135,7 @@ std::optional<PendingValue> readReference(JsonValue j, bool component, const std
     ctx.errors.add(pointerJoin(where.str(), "ref"), "expected an id (a non-empty string)" + got(id));
     ok = false;
   } else {
-    r.id = id.string();
+    r.id = ctx.texts.keep(id.string());
   }
   if (JsonValue p = members.find("path")) {
     std::optional<std::vector<size_t>> path;

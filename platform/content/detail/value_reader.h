@@ -14,6 +14,7 @@ struct ValueContext {
   const TypeRegistry& types;
   ErrorList& errors;
   Scope* scope;  // where ids in references are looked up first
+  TextArena& texts;  // keeps the paths and ids the plan's values point at
 };
 
 // Each returns nullopt after reporting what is wrong at `where`.
