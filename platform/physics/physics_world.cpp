@@ -55,6 +55,8 @@ static btDefaultCollisionConstructionInfo smallCollisionPools() {
   return info;
 }
 
+constexpr int kSolverIterations = 5;
+
 PhysicsWorldImpl::PhysicsWorldImpl(Scene& scene)
     : scene_(scene),
       config_(smallCollisionPools()),
@@ -67,6 +69,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& scene)
   world_.getPairCache()->setOverlapFilterCallback(&familyFilter_);
   world_.setForceUpdateAllAabbs(false);
   world_.getDispatchInfo().m_useContinuous = false;
+  // Half of Bullet's ten solver passes: our bodies are small loose pieces on the ground,
+  // not tall stacks, and they settle, stack and sleep the same with five (the passes were
+  // half of a landing step); warm starting carries each contact's impulse over between steps.
+  world_.getSolverInfo().m_numIterations = kSolverIterations;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {

@@ -148,6 +148,9 @@ class StepWorld : public btDiscreteDynamicsWorld {
 
  protected:
   void predictUnconstraintMotion(btScalar) override {}
+  // Speculative contacts for continuous collision, which is off: Bullet would still predict
+  // every body's next placement for nothing.
+  void createPredictiveContacts(btScalar) override {}
 };
 
 // Keeps a body from colliding with the static colliders that ride on its own children.

@@ -222,12 +222,14 @@ TEST_F(RigidBodyTest, ABodyDoesNotCollideWithTheCollidersOfItsOwnChildren) {
   step(50);
   EXPECT_EQ(rb->velocity(), Vec3(0));
   EXPECT_EQ(o->position(), Vec3(0, 10, 0));
-  // Other bodies still meet it.
+  // Other bodies still meet it: one dropped on it rests on its top (it floats free, so the
+  // weight slowly pushes both down).
   GameObject* other = object("Other", Vec3(0.3f, 12, 0));
   body(other);
   box(other, Vec3(0.5f));
   step(60);
-  EXPECT_GT(other->position().y, 10.5f);
+  EXPECT_GT(other->position().y, o->position().y + 0.5f + 0.25f - 0.05f);
+  EXPECT_LT(other->position().y, 11.0f);
 }
 
 TEST_F(RigidBodyTest, ABodyAtRestSleepsAndAForceWakesIt) {
