@@ -14,17 +14,18 @@ namespace eng::content {
 // made from, so it lives no longer than a call: pass it down, never keep it.
 class JsonPath {
  public:
-  JsonPath(const std::string& made) : made_(&made) {}  // NOLINT: every made path is one
+  JsonPath(const std::string& made) : made_(made) {}  // NOLINT: every made path is one
+  explicit JsonPath(std::string_view made) : made_(made) {}
   JsonPath(const JsonPath& parent, std::string_view key) : parent_(&parent), key_(key), isKey_(true) {}
   JsonPath(const JsonPath& parent, size_t index) : parent_(&parent), index_(index) {}
 
   std::string str() const {
-    if (made_) return *made_;
+    if (!parent_) return std::string(made_);
     return isKey_ ? pointerJoin(parent_->str(), key_) : pointerJoin(parent_->str(), index_);
   }
 
  private:
-  const std::string* made_ = nullptr;
+  std::string_view made_;
   const JsonPath* parent_ = nullptr;
   std::string_view key_;
   size_t index_ = 0;

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -162,6 +163,10 @@ JsonItems::iterator& JsonItems::iterator::operator++() {
   return *this;
 }
 
+namespace {
+constexpr size_t kSortedByInsertion = 24;
+}  // namespace
+
 JsonObject JsonValue::members() const {
   JsonObject out;
   if (!isObject()) return out;
@@ -180,7 +185,15 @@ JsonObject JsonValue::members() const {
   }
   // In key order, as a map of them would give them; of two equal keys the later stays.
   auto& m = out.members_;
-  std::stable_sort(m.begin(), m.end(), [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+  const auto keyLess = [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; };
+  if (m.size() <= kSortedByInsertion) {
+    // Most objects hold a handful of members: an insertion sort (stable too) needs no buffer,
+    // where stable_sort allocates one at every call.
+    for (size_t i = 1; i < m.size(); ++i)
+      for (size_t j = i; j > 0 && keyLess(m[j], m[j - 1]); --j) std::swap(m[j], m[j - 1]);
+  } else {
+    std::stable_sort(m.begin(), m.end(), keyLess);
+  }
   size_t kept = 0;
   for (size_t i = 0; i < m.size(); ++i) {
     if (i + 1 < m.size() && m[i + 1].key == m[i].key) continue;

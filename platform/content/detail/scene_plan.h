@@ -40,7 +40,7 @@ struct PlanRef {
   std::string_view id;
   std::vector<size_t> childPath;  // then down the children by index
   bool component = false;
-  std::string type;  // component references: the registered type to look for
+  std::string_view type;  // component references: the registered type's name (the registry keeps it)
   size_t index = 0;  // the index-th component of that type on the object
   Scope* scope = nullptr;
   std::string_view where;

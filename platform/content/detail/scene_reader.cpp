@@ -136,7 +136,7 @@ class Reader {
 
   // Counts `count` more against the budget. Once over, the plan is cut short and nothing
   // more is read or copied.
-  bool reserve(Budget& budget, size_t count, const std::string& where, std::string_view templateName = {}) {
+  bool reserve(Budget& budget, size_t count, std::string_view where, std::string_view templateName = {}) {
     if (!plan_.overflowed && count <= budget.limit - std::min(budget.used, budget.limit)) {
       budget.used += count;
       return true;
@@ -313,8 +313,9 @@ class Reader {
     }
     ValueContext ctx{types_, errors_, scope, plan_.texts};
     const JsonObject members = fields.members();
+    if (c.fields.empty()) c.fields.reserve(members.size());
     for (const JsonMember& m : members) {
-      const std::string fieldAt = pointerJoin(at, m.key);
+      const std::string_view fieldAt = plan_.texts.keepJoined(at, m.key);
       const FieldInfo* f = c.type->field(m.key);
       if (!f) {
         std::vector<std::string_view> names;
@@ -325,8 +326,8 @@ class Reader {
       }
       // Counted from the JSON before the value is read, so a long array costs nothing first.
       if (!reserve(values_, m.value.isArray() ? 1 + m.value.size() : 1, fieldAt)) return;
-      if (auto v = readFieldValue(m.value, *f, fieldAt, ctx))
-        c.setField(PlanField{f, std::move(*v), plan_.texts.keep(fieldAt)});
+      if (auto v = readFieldValue(m.value, *f, JsonPath(fieldAt), ctx))
+        c.setField(PlanField{f, std::move(*v), fieldAt});
       else
         c.tainted = true;
     }
@@ -574,7 +575,7 @@ class Reader {
       if (!found) {
         errors_.add(r.where, inQuotes(target->name) + " has no " +
                                  (r.index ? "component " + std::to_string(r.index) + " of type " : std::string()) +
-                                 r.type + (r.index ? " (it has " + std::to_string(seen) + ")" : std::string()));
+                                 std::string(r.type) + (r.index ? " (it has " + std::to_string(seen) + ")" : std::string()));
         return;
       }
     }

@@ -1,6 +1,5 @@
 #include "platform/content/detail/text_arena.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -22,24 +21,48 @@ TextArena& TextArena::operator=(TextArena&& other) noexcept {
   return *this;
 }
 
-std::string_view TextArena::keep(std::string_view text) {
-  if (text.empty()) return {};
-  if (text.size() > left_) {
+char* TextArena::room(size_t bytes) {
+  if (bytes > left_) {
     // A text longer than a block gets a block of its own; the current block keeps its rest.
-    const size_t bytes = std::max(kBlockBytes, text.size());
-    blocks_.push_back(std::unique_ptr<char[]>(new char[bytes]));
-    if (text.size() >= kBlockBytes) {
-      std::memcpy(blocks_.back().get(), text.data(), text.size());
-      return {blocks_.back().get(), text.size()};
+    if (bytes >= kBlockBytes) {
+      blocks_.push_back(std::unique_ptr<char[]>(new char[bytes]));
+      return blocks_.back().get();
     }
+    blocks_.push_back(std::unique_ptr<char[]>(new char[kBlockBytes]));
     free_ = blocks_.back().get();
-    left_ = bytes;
+    left_ = kBlockBytes;
   }
   char* at = free_;
+  free_ += bytes;
+  left_ -= bytes;
+  return at;
+}
+
+std::string_view TextArena::keep(std::string_view text) {
+  if (text.empty()) return {};
+  char* at = room(text.size());
   std::memcpy(at, text.data(), text.size());
-  free_ += text.size();
-  left_ -= text.size();
   return {at, text.size()};
+}
+
+std::string_view TextArena::keepJoined(std::string_view base, std::string_view key) {
+  size_t escapes = 0;
+  for (char c : key) escapes += c == '~' || c == '/';
+  const size_t size = base.size() + 1 + key.size() + escapes;
+  char* const at = room(size);
+  char* out = at;
+  if (!base.empty()) std::memcpy(out, base.data(), base.size());
+  out += base.size();
+  *out++ = '/';
+  for (char c : key) {
+    if (c == '~' || c == '/') {
+      *out++ = '~';
+      *out++ = c == '~' ? '0' : '1';
+    } else {
+      *out++ = c;
+    }
+  }
+  return {at, size};
 }
 
 }  // namespace eng::content

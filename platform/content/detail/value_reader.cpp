@@ -160,7 +160,7 @@ std::optional<PendingValue> readReference(JsonValue j, bool component, const std
         ctx.errors.add(pointerJoin(where.str(), "type"), "a " + *name + " is not a " + wanted->name);
         ok = false;
       } else {
-        r.type = *name;
+        r.type = given->name;
       }
     } else if (wanted) {
       r.type = wanted->name;
