@@ -1,5 +1,8 @@
 // The character mover: convex sweeps of its capsule against the solid world, sliding along
 // what it meets.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 
 #include "platform/physics/bullet_convert.h"
@@ -13,22 +16,36 @@ namespace {
 constexpr int kSlideIterations = 4;
 constexpr float kMinMove = 1e-6f;  // world units
 
-// Closest blocking hit: static colliders, kinematic bodies and other movers, never what the
-// mover carries (its own object and its children). A surface the capsule moves away from (or along) does not block, so
+bool carriedBy(const GameObject* o, const GameObject* self) { return o == self || o->isDescendantOf(self); }
+
+// What blocks a mover: static colliders, kinematic bodies and other movers, never what the
+// mover carries (its own object and its children). `serial` is the record's creation order.
+bool blocksMover(const btCollisionObject& obj, const GameObject* self, uint64_t& serial) {
+  switch (BulletOwner(obj.getUserIndex())) {
+    case BulletOwner::Collider: {
+      const auto* r = static_cast<const ColliderRecord*>(obj.getUserPointer());
+      serial = r->serial;
+      return !carriedBy(r->object, self);
+    }
+    case BulletOwner::Body: {
+      const auto* b = static_cast<const BodyRecord*>(obj.getUserPointer());
+      serial = b->serial;
+      return obj.isKinematicObject() && !carriedBy(b->object, self);
+    }
+    case BulletOwner::None: return false;
+  }
+  return false;
+}
+
+// Closest blocking hit. A surface the capsule moves away from (or along) does not block, so
 // that a mover that starts inside something can leave it.
 struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
   MoverSweep(const btVector3& from, const btVector3& to, const GameObject* self)
       : ClosestConvexResultCallback(from, to), self_(self), direction_((to - from).normalized()) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    switch (BulletOwner(obj->getUserIndex())) {
-      case BulletOwner::Collider: return !carried(static_cast<const ColliderRecord*>(obj->getUserPointer())->object);
-      case BulletOwner::Body:
-        return obj->isKinematicObject() && !carried(static_cast<const BodyRecord*>(obj->getUserPointer())->object);
-      case BulletOwner::None: return false;
-    }
-    return false;
+    uint64_t serial = 0;
+    return blocksMover(*static_cast<const btCollisionObject*>(proxy->m_clientObject), self_, serial);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -39,10 +56,34 @@ struct MoverSweep : btCollisionWorld::ClosestConvexResultCallback {
   }
 
  private:
-  bool carried(const GameObject* o) const { return o == self_ || o->isDescendantOf(self_); }
-
   const GameObject* self_;
   btVector3 direction_;
+};
+
+// The ray of the cast's centre against the object's bounds grown by the cast shape's own:
+// the test by which Bullet's broadphase picks what a convex sweep looks at.
+struct SweepRay {
+  SweepRay(const btVector3& from, const btVector3& to) : from(from) {
+    const btVector3 along = to - from;
+    const btVector3 dir = along.fuzzyZero() ? btVector3(0, 0, 0) : along.normalized();
+    for (int i = 0; i < 3; ++i) {
+      inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      signs[i] = inverse[i] < 0;
+    }
+    lambdaMax = dir.dot(along);
+  }
+  bool meets(const btCollisionObject& o, const btVector3& castLo, const btVector3& castHi) const {
+    btVector3 lo, hi;
+    broadphaseBounds(o, lo, hi);
+    const btVector3 bounds[2] = {lo - castHi, hi - castLo};
+    btScalar tmin = 1;
+    return btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax);
+  }
+
+  btVector3 from;
+  btVector3 inverse;
+  unsigned int signs[3];
+  btScalar lambdaMax;
 };
 
 }  // namespace
@@ -51,12 +92,35 @@ Vec3 PhysicsWorldImpl::moveCharacter(CharacterMover& mover, Vec3 delta, bool& hi
   hit = false;
   ColliderRecord* r = mover.record_;
   if (!r) return Vec3(0);
-  syncChanged(true);  // sweep against where things stand now
+  syncSolids();  // sweep against where things stand now
   if (r->role != ColliderRole::Mover || !r->shape) return Vec3(0);
 
   const auto* shape = static_cast<const btConvexShape*>(r->shape.get());
   const float skin = mover.skinWidth();
   const Vec3 start = r->pose.centre;
+
+  // Every sweep of this move stays within the move's length and a skin width of the start.
+  btTransform at;
+  at.setIdentity();
+  at.setOrigin(toBt(start));
+  btVector3 reachLo, reachHi;
+  shape->getAabb(at, reachLo, reachHi);
+  const float reach = glm::length(delta) + skin;
+  reachLo -= btVector3(reach, reach, reach);
+  reachHi += btVector3(reach, reach, reach);
+  MoverNeighbourhood& near = *r->neighbourhood;
+  if (!near.covers(reachLo, reachHi))
+    near.gather(broadphase_, reachLo, reachHi,
+                [self = r->object](const btCollisionObject& o, uint64_t& serial) { return blocksMover(o, self, serial); });
+
+  // The cast shape's bounds about its centre, as Bullet's sweep takes them.
+  btVector3 castLo, castHi;
+  {
+    btTransform identity;
+    identity.setIdentity();
+    shape->calculateTemporalAabb(identity, btVector3(0, 0, 0), btVector3(0, 0, 0), 1.0f, castLo, castHi);
+  }
+
   Vec3 pos = start;
   Vec3 remaining = delta;
   for (int i = 0; i < kSlideIterations; ++i) {
@@ -73,7 +137,13 @@ Vec3 PhysicsWorldImpl::moveCharacter(CharacterMover& mover, Vec3 delta, bool& hi
     b.setIdentity();
     a.setOrigin(from);
     b.setOrigin(to);
-    world_.convexSweepTest(shape, a, b, sweep);
+    const SweepRay ray(from, to);
+    for (const MoverNeighbourhood::Candidate& c : near.candidates()) {
+      if (sweep.m_closestHitFraction == 0) break;  // nothing comes closer
+      btCollisionObject* o = c.object;
+      if (!ray.meets(*o, castLo, castHi) || !sweep.needsCollision(o->getBroadphaseHandle())) continue;
+      btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(), sweep, 0);
+    }
     if (!sweep.hasHit()) {
       pos += remaining;
       break;
@@ -95,6 +165,14 @@ Vec3 PhysicsWorldImpl::moveCharacter(CharacterMover& mover, Vec3 delta, bool& hi
     placeOwnObject(*r, false);  // later sweeps of this step see it where it is
   }
   return moved;
+}
+
+void PhysicsWorldImpl::noteSolid(const btCollisionObject& o, const GameObject& owner) {
+  if (movers_.empty()) return;
+  btVector3 lo, hi;
+  broadphaseBounds(o, lo, hi);
+  for (ColliderRecord* m : movers_)
+    if (!carriedBy(&owner, m->object)) m->neighbourhood->noteChange(lo, hi);
 }
 
 }  // namespace eng

@@ -11,18 +11,30 @@ namespace eng {
 namespace {
 
 // Syncs the queued records in creation order, so that same-seed runs stay the same; a sync
-// may queue more, which the next round takes.
-template <class Record, class Sync>
-void syncQueuedInOrder(std::vector<Record*>& queue, std::vector<Record*>& work, Sync sync) {
+// may queue more, which the next round takes. What `wait` names stays queued, in `kept`.
+template <class Record, class Sync, class Wait>
+void syncQueuedInOrder(std::vector<Record*>& queue, std::vector<Record*>& work, std::vector<Record*>& kept, Sync sync,
+                       Wait wait) {
   while (!queue.empty()) {
     work.swap(queue);
     std::sort(work.begin(), work.end(), [](const Record* a, const Record* b) { return a->serial < b->serial; });
     for (Record* r : work) {
+      if (!r->dead && wait(*r)) {
+        kept.push_back(r);
+        continue;
+      }
       r->syncQueued = false;
       if (!r->dead) sync(*r);
     }
     work.clear();
   }
+  queue.swap(kept);
+}
+
+template <class Record, class Sync>
+void syncQueuedInOrder(std::vector<Record*>& queue, std::vector<Record*>& work, Sync sync) {
+  std::vector<Record*> none;
+  syncQueuedInOrder(queue, work, none, sync, [](const Record&) { return false; });
 }
 
 bool sameShape(const ScaledShape& a, const ScaledShape& b) {
@@ -123,6 +135,20 @@ void PhysicsWorldImpl::syncChanged(bool withBodies) {
   syncQueuedInOrder(bodyQueue_, bodyWork_, [this](BodyRecord& b) { syncBody(b); });
 }
 
+bool PhysicsWorldImpl::onlyMoved(const ColliderRecord& r) {
+  const Collider& c = *r.component;
+  const bool on = c.on_ && !r.object->pendingDestroy();
+  return on == r.seenOn && c.offCount_ == r.offCount && c.changes_ == r.seenChanges;
+}
+
+void PhysicsWorldImpl::syncSolids() {
+  takeMovedObjects();
+  syncQueuedInOrder(
+      colliderQueue_, colliderWork_, colliderKept_, [this](ColliderRecord& r) { syncCollider(r); },
+      [](const ColliderRecord& r) { return r.role == ColliderRole::Trigger && onlyMoved(r); });
+  syncQueuedInOrder(bodyQueue_, bodyWork_, [this](BodyRecord& b) { syncBody(b); });
+}
+
 BodyRecord* PhysicsWorldImpl::bodyOn(GameObject& object) const {
   RigidBody* rb = object.getComponent<RigidBody>();
   return rb ? rb->record_ : nullptr;
@@ -132,8 +158,7 @@ void PhysicsWorldImpl::syncCollider(ColliderRecord& r) {
   Collider& c = *r.component;
   const bool on = c.on_ && !r.object->pendingDestroy();
   const bool toggled = c.offCount_ != r.offCount;
-  const bool changed = c.changes_ != r.seenChanges;
-  if (on == r.seenOn && !toggled && !changed) {
+  if (onlyMoved(r)) {
     // Only a move, which a body's own colliders follow through the body.
     if (r.role != ColliderRole::Off && r.role != ColliderRole::BodySolid &&
         r.object->transformVersion() != r.seenTransform)
@@ -183,7 +208,12 @@ void PhysicsWorldImpl::leaveRole(ColliderRecord& r) {
       break;
     case ColliderRole::StaticSolid:
     case ColliderRole::Mover:
+      if (r.role == ColliderRole::Mover) {
+        std::erase(movers_, &r);
+        r.neighbourhood.reset();
+      }
       if (r.bullet && r.bullet->getBroadphaseHandle()) {
+        noteSolid(*r.bullet, *r.object);
         world_.removeCollisionObject(r.bullet.get());
         wakeBodiesIn(r.bounds);  // what rested on it falls
       }
@@ -211,8 +241,12 @@ void PhysicsWorldImpl::enterRole(ColliderRecord& r, ColliderRole role, BodyRecor
       placeOwnObject(r, true);
       addTrigger(r);
       break;
-    case ColliderRole::StaticSolid:
-    case ColliderRole::Mover: placeOwnObject(r, true); break;
+    case ColliderRole::StaticSolid: placeOwnObject(r, true); break;
+    case ColliderRole::Mover:
+      r.neighbourhood = std::make_unique<MoverNeighbourhood>();
+      movers_.push_back(&r);
+      placeOwnObject(r, true);
+      break;
     case ColliderRole::BodySolid: {
       r.body = body;
       auto& list = body->solids;
@@ -246,6 +280,7 @@ void PhysicsWorldImpl::placeOwnObject(ColliderRecord& r, bool shapeChanged) {
 
   const bool mover = r.role == ColliderRole::Mover;
   const bool wasInWorld = r.bullet && r.bullet->getBroadphaseHandle();
+  if (wasInWorld) noteSolid(*r.bullet, o);
   std::unique_ptr<btCollisionShape> oldShape;
   if (rebuild) {
     if (!r.bullet) {
@@ -271,6 +306,7 @@ void PhysicsWorldImpl::placeOwnObject(ColliderRecord& r, bool shapeChanged) {
   } else {
     world_.updateSingleAabb(r.bullet.get());
   }
+  noteSolid(*r.bullet, o);
   if (wasInWorld) wakeBodiesIn(oldBounds);
   wakeBodiesIn(r.bounds);
 }
@@ -291,6 +327,15 @@ void PhysicsWorldImpl::syncBody(BodyRecord& b) {
   RigidBody& rb = *b.component;
   GameObject& o = *b.object;
   const bool on = rb.on_ && !o.pendingDestroy();
+  // Movers meet kinematic bodies: they look again where one was and where it is.
+  if (b.inWorld && b.body->isKinematicObject()) noteSolid(*b.body, o);
+  struct NoteAfter {
+    PhysicsWorldImpl& world;
+    BodyRecord& b;
+    ~NoteAfter() {
+      if (b.inWorld && b.body->isKinematicObject()) world.noteSolid(*b.body, *b.object);
+    }
+  } noteAfter{*this, b};
   if (!on) {
     if (b.inWorld) {
       world_.removeRigidBody(b.body.get());

@@ -137,6 +137,7 @@ void PhysicsWorldImpl::addBody(RigidBody& b) {
 void PhysicsWorldImpl::removeBody(RigidBody& b) {
   BodyRecord* r = b.record_;
   if (!r) return;
+  if (r->inWorld && r->body->isKinematicObject()) noteSolid(*r->body, *r->object);
   if (r->inWorld) world_.removeRigidBody(r->body.get());
   r->inWorld = false;
   unwatchObject(*r->object, nullptr, r);

@@ -10,6 +10,7 @@
 
 #include "platform/physics/character_mover.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/mover_neighbourhood.h"
 #include "platform/physics/pair_cache.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
@@ -74,6 +75,7 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionShape> shape;   // StaticSolid, Mover, BodySolid
   std::unique_ptr<btCollisionObject> bullet; // StaticSolid, Mover
   BodyRecord* body = nullptr;                // BodySolid
+  std::unique_ptr<MoverNeighbourhood> neighbourhood;  // Mover: the solids its sweeps may meet
 
   WorldShape pose;         // valid when poseBuilt == poseVersion
   Aabb bounds;
@@ -186,6 +188,11 @@ class PhysicsWorldImpl {
   // Brings Bullet and the trigger pass up to date with what changed since the last sync:
   // the colliders, then (withBodies) the bodies, each in creation order.
   void syncChanged(bool withBodies);
+  // The same for a mover's sweep, which sees solids only: triggers that only moved wait for
+  // the step's own sync (the worker's move would move them again before it).
+  void syncSolids();
+  // Whether all that changed since the collider's last sync is where its object stands.
+  static bool onlyMoved(const ColliderRecord& r);
   void takeMovedObjects();
   void watchObject(GameObject& object, ColliderRecord* collider, BodyRecord* body);
   void unwatchObject(GameObject& object, ColliderRecord* collider, BodyRecord* body);
@@ -206,6 +213,9 @@ class PhysicsWorldImpl {
   // The world volume may have changed: the next trigger pass looks at it, and only the
   // colliders so listed, not every collider in the scene.
   void touchPose(ColliderRecord& r);
+  // A solid a mover may meet is about to change or just changed, with its bounds in the
+  // broadphase: the movers near it gather their neighbourhood again.
+  void noteSolid(const btCollisionObject& o, const GameObject& owner);
 
   // step
   void integrateVelocities(float dt);
@@ -241,6 +251,7 @@ class PhysicsWorldImpl {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // by serial
   std::vector<std::unique_ptr<BodyRecord>> bodies_;         // by serial
   std::vector<ColliderRecord*> triggers_;                   // role Trigger, by serial
+  std::vector<ColliderRecord*> movers_;                     // role Mover
   btDbvt triggerTree_;  // bounds of the triggers: they are not in Bullet's world
   uint64_t nextSerial_ = 1;
   uint64_t triggerPass_ = 0;
@@ -258,6 +269,7 @@ class PhysicsWorldImpl {
   std::vector<BodyRecord*> bodyQueue_;
   std::vector<ColliderRecord*> colliderWork_;  // scratch of syncChanged
   std::vector<BodyRecord*> bodyWork_;
+  std::vector<ColliderRecord*> colliderKept_;  // scratch of syncSolids
   std::vector<ColliderRecord*> poseChanged_;   // touched since the last trigger pass
   std::vector<ColliderRecord*> poseWalk_;      // scratch of wakeTriggersNearChanges
   std::vector<ColliderRecord*> candidates_;  // scratch

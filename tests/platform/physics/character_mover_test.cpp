@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include "physics_fixture.h"
 
 namespace eng::test {
@@ -137,6 +140,144 @@ TEST_F(CharacterMoverTest, SwitchedOffItDoesNotMove) {
   EXPECT_EQ(m->move(Vec3(1, 0, 0)), Vec3(0));
   EXPECT_EQ(m->object().position(), Vec3(0));
 }
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// A solid that comes near the mover between two of its moves, in the same frame (no physics
+// step between): the second move must stop at it. The gate's face toward the mover ends up a
+// little over a metre ahead, well inside what the first move already looked around.
+struct ArrivingSolid {
+  const char* name;
+  // Makes the gate in its state before the change; `worker` is the mover's object.
+  std::function<GameObject*(Scene&, GameObject* worker)> make;
+  std::function<void(Scene&, GameObject* gate)> change;
+};
+
+class MoverMeetsWhatArrives : public CharacterMoverTest, public ::testing::WithParamInterface<ArrivingSolid> {};
+
+constexpr float kGateX = 1.6f;  // its face toward the mover at 1.1
+
+TEST_P(MoverMeetsWhatArrives, OnItsNextMove) {
+  CharacterMover* m = player(Vec3(0, 0, 0));
+  GameObject* gate = GetParam().make(scene, &m->object());
+  step();
+  m->move(Vec3(0.1f, 0, 0));
+  ASSERT_FALSE(m->hitLastMove());
+  GetParam().change(scene, gate);
+  m->move(Vec3(0.8f, 0, 0));
+  EXPECT_TRUE(m->hitLastMove());
+  const float face = gate->position().x - 0.5f;
+  EXPECT_NEAR(m->object().position().x, face - 0.5f - m->skinWidth(), 0.01f);
+}
+
+GameObject* gateAt(Scene& scene, Vec3 at, GameObject* parent = nullptr) {
+  GameObject* g = scene.createObject("Gate", parent);
+  g->setPosition(at);
+  return g;
+}
+
+void solidBox(GameObject* o) { o->addComponent<BoxCollider>()->setSize(Vec3(1, 4, 4)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoverMeetsWhatArrives,
+    ::testing::Values(
+        ArrivingSolid{"Created", [](Scene& scene, GameObject*) { return gateAt(scene, Vec3(kGateX, 0, 0)); },
+                      [](Scene&, GameObject* g) { solidBox(g); }},
+        ArrivingSolid{"MovedIn",
+                      [](Scene& scene, GameObject*) {
+                        GameObject* g = gateAt(scene, Vec3(40, 0, 0));
+                        solidBox(g);
+                        return g;
+                      },
+                      [](Scene&, GameObject* g) { g->setPosition(Vec3(kGateX, 0, 0)); }},
+        ArrivingSolid{"SwitchedOn",
+                      [](Scene& scene, GameObject*) {
+                        GameObject* g = gateAt(scene, Vec3(kGateX, 0, 0));
+                        solidBox(g);
+                        g->getComponent<BoxCollider>()->setEnabled(false);
+                        return g;
+                      },
+                      [](Scene&, GameObject* g) { g->getComponent<BoxCollider>()->setEnabled(true); }},
+        ArrivingSolid{"ActivatedIn",
+                      [](Scene& scene, GameObject*) {
+                        GameObject* g = gateAt(scene, Vec3(kGateX, 0, 0));
+                        solidBox(g);
+                        g->setActive(false);
+                        return g;
+                      },
+                      [](Scene&, GameObject* g) { g->setActive(true); }},
+        ArrivingSolid{"PutDownByTheWorker",  // carried until now: it rode along and never blocked
+                      [](Scene& scene, GameObject* worker) {
+                        GameObject* g = gateAt(scene, Vec3(kGateX, 0, 0), worker);
+                        solidBox(g);
+                        return g;
+                      },
+                      [](Scene&, GameObject* g) { g->setParent(nullptr, true); }},
+        ArrivingSolid{"MadeKinematic",
+                      [](Scene& scene, GameObject*) {
+                        GameObject* g = gateAt(scene, Vec3(kGateX, 0, 0));
+                        auto* b = g->addComponent<RigidBody>();
+                        b->setUseGravity(false);
+                        solidBox(g);
+                        return g;
+                      },
+                      [](Scene&, GameObject* g) { g->getComponent<RigidBody>()->setKinematic(true); }},
+        ArrivingSolid{"KinematicMovedIn",
+                      [](Scene& scene, GameObject*) {
+                        GameObject* g = gateAt(scene, Vec3(0, 0, 30));
+                        g->addComponent<RigidBody>()->setKinematic(true);
+                        solidBox(g);
+                        return g;
+                      },
+                      [](Scene&, GameObject* g) { g->setPosition(Vec3(kGateX, 0, 0)); }}),
+    [](const ::testing::TestParamInfo<ArrivingSolid>& i) { return std::string(i.param.name); });
+
+// What stood in the way and goes between two moves no longer stops the second (a component
+// destroyed alone goes at the end of the frame: from the next frame on).
+struct LeavingSolid {
+  const char* name;
+  bool kinematic;  // the gate is a kinematic body, not a static collider
+  std::function<void(Scene&, GameObject* gate)> change;
+  bool atOnce = true;
+};
+
+class MoverPassesWhatLeaves : public CharacterMoverTest, public ::testing::WithParamInterface<LeavingSolid> {};
+
+TEST_P(MoverPassesWhatLeaves, OnItsNextMove) {
+  CharacterMover* m = player(Vec3(0, 0, 0));
+  GameObject* gate = gateAt(scene, Vec3(kGateX, 0, 0));
+  solidBox(gate);
+  if (GetParam().kinematic) gate->addComponent<RigidBody>()->setKinematic(true);
+  step();
+  m->move(Vec3(0.8f, 0, 0));
+  ASSERT_TRUE(m->hitLastMove());
+  GetParam().change(scene, gate);
+  if (GetParam().atOnce) {
+    m->move(Vec3(0.8f, 0, 0));
+    EXPECT_FALSE(m->hitLastMove());
+  }
+  step();  // and the step after frees what went
+  m->move(Vec3(0.8f, 0, 0));
+  EXPECT_FALSE(m->hitLastMove());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoverPassesWhatLeaves,
+    ::testing::Values(
+        LeavingSolid{"Destroyed", false, [](Scene& scene, GameObject* g) { scene.destroy(g); }},
+        LeavingSolid{"ColliderDestroyed", false,
+                     [](Scene& scene, GameObject* g) { scene.destroy(g->getComponent<BoxCollider>()); }, false},
+        LeavingSolid{"SwitchedOff", false,
+                     [](Scene&, GameObject* g) { g->getComponent<BoxCollider>()->setEnabled(false); }},
+        LeavingSolid{"MovedAway", false, [](Scene&, GameObject* g) { g->setPosition(Vec3(0, 0, 40)); }},
+        LeavingSolid{"KinematicDestroyed", true, [](Scene& scene, GameObject* g) { scene.destroy(g); }},
+        LeavingSolid{"MadeDynamic", true,
+                     [](Scene&, GameObject* g) { g->getComponent<RigidBody>()->setKinematic(false); }}),
+    [](const ::testing::TestParamInfo<LeavingSolid>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace eng::test
