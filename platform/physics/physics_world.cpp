@@ -29,6 +29,13 @@ void StepWorld::performDiscreteCollisionDetection() {
     d->dispatchAllCollisionPairs(m_broadphasePairCache->getOverlappingPairCache(), getDispatchInfo(), d);
 }
 
+bool StepWorld::anythingAwake() const {
+  // Static colliders and movers are put to sleep as they join and nothing wakes them.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (m_nonStaticRigidBodies[i]->isActive()) return true;
+  return false;
+}
+
 bool FamilyFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
     return false;
@@ -161,9 +168,12 @@ void PhysicsWorldImpl::step(float dt) {
   stats = {};
   syncChanged(true);
   integrateVelocities(dt);
-  if (world_.getNumCollisionObjects() > 0) {
+  if (world_.getNumCollisionObjects() > 0 && world_.anythingAwake()) {
     world_.stepSimulation(dt, 0, dt);
     world_.updateAabbs();  // where things are now: for triggers and the next step's pairs
+  } else if (world_.getNumCollisionObjects() > 0) {
+    // The tree's upkeep goes on as in a full step, so that later pairs come in the same order.
+    world_.restingStep();
   }
   integrateDetached(dt);
   writeBack(dt);

@@ -147,6 +147,10 @@ class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void performDiscreteCollisionDetection() override;
+  // Whether a body in the world is awake. With none, a step of Bullet's only keeps its
+  // broadphase tree up (restingStep); the rest of it walks every object to change nothing.
+  bool anythingAwake() const;
+  void restingStep() { computeOverlappingPairs(); }
 
  protected:
   void predictUnconstraintMotion(btScalar) override {}

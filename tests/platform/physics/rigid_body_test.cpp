@@ -246,6 +246,28 @@ TEST_F(RigidBodyTest, ABodyAtRestSleepsAndAForceWakesIt) {
   EXPECT_GT(o->position().y, rest.y);
 }
 
+// Steps with every body asleep skip Bullet's work; a kinematic body moved by code is awake
+// and must still shove what sleeps in its way, and a sleeping pile must stay as it lies.
+TEST_F(RigidBodyTest, AKinematicBodyMovedIntoASleepingBoxShovesIt) {
+  ground();
+  GameObject* o = object("Box", Vec3(0, 0.5f, 0));
+  RigidBody* rb = body(o);
+  box(o, Vec3(1));
+  GameObject* paddle = object("Paddle", Vec3(-3, 0.5f, 0));
+  body(paddle)->setKinematic(true);
+  box(paddle, Vec3(0.5f, 1, 2));
+  step(300);
+  ASSERT_TRUE(rb->isSleeping());
+  const Vec3 rest = o->position();
+  step(100);
+  EXPECT_EQ(o->position(), rest);  // asleep all along: not a hair moved
+  for (int i = 0; i < 60; ++i) {
+    paddle->setPosition(paddle->position() + Vec3(0.05f, 0, 0));
+    step();
+  }
+  EXPECT_GT(o->position().x, rest.x + 0.5f);
+}
+
 TEST(RigidBodySleep, ABodyAtRestSleepsAfterTheWorldsSleepDelay) {
   struct Case {
     float delay;  // seconds
