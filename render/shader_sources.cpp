@@ -2,8 +2,11 @@
 
 namespace eng::render::shaders {
 
-// Lit per vertex: the meshes are flat-faceted, so every vertex of a facet gets the same
-// light and the fragment stage only writes the colour (cheap on software renderers).
+// Lit and fogged per vertex: the meshes are flat-faceted, so every vertex of a facet gets
+// the same light, and mixing that one colour toward the fog at the corners gives the
+// pixels what mixing per pixel would. The fragment stage only writes the colour it is
+// given: one input to spread instead of two, and no mix, for each pixel of a software
+// rasteriser.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,9 +24,9 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec2 uFogRange;      // start, end in world units from the camera
+uniform vec3 uFogColor;
 
 out vec4 vColor;
-out float vFog;
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -38,23 +41,21 @@ void main() {
   // Sky light from above, bounce from the ground below: shaded sides keep their colour.
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 light = ambient + uSunColor * sun;
-  vColor = vec4(aColor.rgb * light, min(aColor.a, 1.0));
 
   float dist = length(world.xyz - uCameraPosition);
-  vFog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-  if (aColor.a > 1.5) vFog = 1.0;  // kWhollyFoggedAlpha
-  if (aFog >= 0.0) vFog = aFog;      // carried by a piece of a bigger triangle
+  float fog = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  if (aColor.a > 1.5) fog = 1.0;  // kWhollyFoggedAlpha
+  if (aFog >= 0.0) fog = aFog;      // carried by a piece of a bigger triangle
+  vColor = vec4(mix(aColor.rgb * light, uFogColor, fog), min(aColor.a, 1.0));
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
 in vec4 vColor;
-in float vFog;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(mix(vColor.rgb, uFogColor, vFog), vColor.a);
+  fragColor = vColor;
 }
 )";
 
