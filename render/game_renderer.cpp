@@ -65,7 +65,7 @@ void GameRenderer::drawFrame(const Scene& scene, Vec2 framebufferSize, float dtS
   if (camera && !cover) {
     const auto labels = collectWorldLabels(scene, view);
     stats_.worldLabels = labels.size();
-    painter_->paintLabels(ui_->background(), labels, framebufferSize);
+    labels_.draw(labels, *painter_, ui_->backend(), framebufferSize);
   }
   stats_.uiItems = items.size();
   painter_->paint(ui_->foreground(), items, framebufferSize);

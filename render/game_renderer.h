@@ -10,6 +10,7 @@
 #include "render/scene_renderer.h"
 #include "render/ui_frame.h"
 #include "render/ui_painter.h"
+#include "render/world_label_pass.h"
 
 namespace eng {
 class Scene;
@@ -50,6 +51,7 @@ class GameRenderer {
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiFrame> ui_;
   std::unique_ptr<UiPainter> painter_;
+  WorldLabelPass labels_;
   std::vector<ParticleSprite> particles_;
   FrameStats stats_;
 };

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <cstddef>
+#include <string>
 
 #include "render/ui_solid_fill.h"
 
@@ -10,11 +11,15 @@ namespace eng::render {
 
 namespace {
 
-// Window pixels to clip space; ImGui's vertex colours are bytes.
+// Window pixels to clip space; ImGui's vertex colours are bytes. DEPTH_TESTED (defined
+// before this source) takes each vertex's depth from an attribute of its own.
 const char* const kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+#ifdef DEPTH_TESTED
+layout(location = 3) in float aDepth;
+#endif
 uniform mat4 uProjection;
 out vec2 vUv;
 out vec4 vColor;
@@ -22,6 +27,9 @@ void main() {
   vUv = aUv;
   vColor = aColor;
   gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+#ifdef DEPTH_TESTED
+  gl_Position.z = aDepth;
+#endif
 }
 )";
 
@@ -44,14 +52,17 @@ void main() {
 }
 )";
 
-constexpr GLuint kAttrPosition = 0, kAttrUv = 1, kAttrColor = 2;
+constexpr GLuint kAttrPosition = 0, kAttrUv = 1, kAttrColor = 2, kAttrDepth = 3;
 
-bool build(ShaderProgram& into, GlFlavor flavor, const char* fragment) {
-  auto r = buildShaderProgram(flavor, kVertex, fragment);
+bool build(ShaderProgram& into, GlFlavor flavor, bool depthTested, const char* fragment) {
+  const std::string vertex = std::string(depthTested ? "#define DEPTH_TESTED\n" : "") + kVertex;
+  auto r = buildShaderProgram(flavor, vertex, fragment);
   if (!r) return false;
   into = ShaderProgram(*r);
   return true;
 }
+
+GLenum indexType() { return sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
 
 }  // namespace
 
@@ -61,7 +72,11 @@ bool ImGuiGlBackend::init() {
   unsigned char* pixels = nullptr;
   int width = 0, height = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-  if (!pixels || !build(textured_, flavor_, kTexturedFragment) || !build(solid_, flavor_, kSolidFragment)) return false;
+  if (!pixels) return false;
+  for (int depth = 0; depth < 2; ++depth)
+    for (int solid = 0; solid < 2; ++solid)
+      if (!build(programs_[depth][solid], flavor_, depth != 0, solid ? kSolidFragment : kTexturedFragment))
+        return false;
 
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
@@ -76,17 +91,19 @@ bool ImGuiGlBackend::init() {
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vertices_);
+  glGenBuffers(1, &depths_);
   glGenBuffers(1, &indices_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
   for (GLuint a : {kAttrPosition, kAttrUv, kAttrColor}) glEnableVertexAttribArray(a);
-  setVertexLayout(0);
+  setVertexLayout(0, false);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-  textured_.use();
-  glUniform1i(textured_.uniform("uTexture"), 0);
+  for (auto& byFill : programs_) {
+    byFill[0].use();
+    glUniform1i(byFill[0].uniform("uTexture"), 0);
+  }
   glUseProgram(0);
 
   io.BackendRendererName = "game GL UI";
@@ -95,99 +112,142 @@ bool ImGuiGlBackend::init() {
   return true;
 }
 
-void ImGuiGlBackend::setVertexLayout(size_t firstVertex) {
+void ImGuiGlBackend::setVertexLayout(size_t firstVertex, bool withDepth) {
   // No base-vertex draws in GLES 3.0: a command past 64 K vertices moves the attributes.
   const size_t base = firstVertex * sizeof(ImDrawVert);
   const auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   glVertexAttribPointer(kAttrPosition, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, pos)));
   glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, uv)));
   glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), at(offsetof(ImDrawVert, col)));
+  if (withDepth) {
+    glBindBuffer(GL_ARRAY_BUFFER, depths_);
+    glVertexAttribPointer(kAttrDepth, 1, GL_FLOAT, GL_FALSE, sizeof(float),
+                          reinterpret_cast<void*>(firstVertex * sizeof(float)));
+  }
 }
 
-void ImGuiGlBackend::render(ImDrawData* data) {
-  if (!live_ || !data) return;
-  const float scaleX = data->FramebufferScale.x, scaleY = data->FramebufferScale.y;
-  const int fbWidth = int(data->DisplaySize.x * scaleX), fbHeight = int(data->DisplaySize.y * scaleY);
-  if (fbWidth <= 0 || fbHeight <= 0 || data->TotalVtxCount == 0) return;
-
+void ImGuiGlBackend::beginState(Vec2 displayPos, Vec2 displaySize, Vec2 framebufferSize, bool depthTested) {
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
+  if (depthTested) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glViewport(0, 0, fbWidth, fbHeight);
+  glViewport(0, 0, GLsizei(framebufferSize.x), GLsizei(framebufferSize.y));
 
-  const float l = data->DisplayPos.x, r = l + data->DisplaySize.x;
-  const float t = data->DisplayPos.y, b = t + data->DisplaySize.y;
+  const float l = displayPos.x, r = l + displaySize.x;
+  const float t = displayPos.y, b = t + displaySize.y;
   const float projection[16] = {2.0f / (r - l), 0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -1.0f, 0,
                                 (r + l) / (l - r), (t + b) / (b - t), 0, 1.0f};
-  for (const ShaderProgram* p : {&textured_, &solid_}) {
-    p->use();
-    glUniformMatrix4fv(p->uniform("uProjection"), 1, GL_FALSE, projection);
+  depthTested_ = depthTested;
+  for (const ShaderProgram& p : programs_[depthTested ? 1 : 0]) {
+    p.use();
+    glUniformMatrix4fv(p.uniform("uProjection"), 1, GL_FALSE, projection);
   }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  if (depthTested)
+    glEnableVertexAttribArray(kAttrDepth);
+  else
+    glDisableVertexAttribArray(kAttrDepth);
+}
 
-  const ShaderProgram* bound = nullptr;
-  ImTextureID boundTexture = nullptr;
-  const ImVec2 clipOffset = data->DisplayPos;
-  for (int n = 0; n < data->CmdListsCount; ++n) {
-    const ImDrawList* list = data->CmdLists[n];
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(list->VtxBuffer.Size) * sizeof(ImDrawVert)), list->VtxBuffer.Data,
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(list->IdxBuffer.Size) * sizeof(ImDrawIdx)),
-                 list->IdxBuffer.Data, GL_STREAM_DRAW);
-    unsigned int layoutAt = 0;
-    setVertexLayout(0);
-    for (const ImDrawCmd& cmd : list->CmdBuffer) {
-      if (cmd.UserCallback) {
-        // Nothing of ours queues callbacks; ImGui's reset marker needs no state of its own here.
-        if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
-        continue;
-      }
-      const float minX = (cmd.ClipRect.x - clipOffset.x) * scaleX, minY = (cmd.ClipRect.y - clipOffset.y) * scaleY;
-      const float maxX = (cmd.ClipRect.z - clipOffset.x) * scaleX, maxY = (cmd.ClipRect.w - clipOffset.y) * scaleY;
-      if (maxX <= minX || maxY <= minY || cmd.ElemCount == 0) continue;
-      glScissor(int(minX), int(float(fbHeight) - maxY), int(maxX - minX), int(maxY - minY));
-      const bool solid = cmd.TextureId == solidFillTexture();
-      const ShaderProgram* program = solid ? &solid_ : &textured_;
-      if (program != bound) {
-        program->use();
-        bound = program;
-      }
-      if (!solid && cmd.TextureId != boundTexture) {
-        glBindTexture(GL_TEXTURE_2D, GLuint(reinterpret_cast<uintptr_t>(cmd.TextureId)));
-        boundTexture = cmd.TextureId;
-      }
-      if (cmd.VtxOffset != layoutAt) {
-        setVertexLayout(cmd.VtxOffset);
-        layoutAt = cmd.VtxOffset;
-      }
-      glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
-    }
-  }
-
+void ImGuiGlBackend::endState() {
+  glDisableVertexAttribArray(kAttrDepth);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void ImGuiGlBackend::drawList(const ImDrawList& list, const float* vertexDepth, Vec2 clipOffset, Vec2 clipScale,
+                              float framebufferHeight) {
+  const bool withDepth = vertexDepth != nullptr;
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(list.VtxBuffer.Size) * sizeof(ImDrawVert)), list.VtxBuffer.Data,
+               GL_STREAM_DRAW);
+  if (withDepth) {
+    glBindBuffer(GL_ARRAY_BUFFER, depths_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(list.VtxBuffer.Size) * sizeof(float)), vertexDepth,
+                 GL_STREAM_DRAW);
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(size_t(list.IdxBuffer.Size) * sizeof(ImDrawIdx)),
+               list.IdxBuffer.Data, GL_STREAM_DRAW);
+  unsigned int layoutAt = 0;
+  setVertexLayout(0, withDepth);
+  const ShaderProgram* bound = nullptr;
+  ImTextureID boundTexture = nullptr;
+  for (const ImDrawCmd& cmd : list.CmdBuffer) {
+    if (cmd.UserCallback) {
+      // Nothing of ours queues callbacks; ImGui's reset marker needs no state of its own here.
+      if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(&list, &cmd);
+      continue;
+    }
+    const float minX = (cmd.ClipRect.x - clipOffset.x) * clipScale.x, minY = (cmd.ClipRect.y - clipOffset.y) * clipScale.y;
+    const float maxX = (cmd.ClipRect.z - clipOffset.x) * clipScale.x, maxY = (cmd.ClipRect.w - clipOffset.y) * clipScale.y;
+    if (maxX <= minX || maxY <= minY || cmd.ElemCount == 0) continue;
+    glScissor(int(minX), int(framebufferHeight - maxY), int(maxX - minX), int(maxY - minY));
+    const bool solid = cmd.TextureId == solidFillTexture();
+    const ShaderProgram* program = &programs_[depthTested_ ? 1 : 0][solid ? 1 : 0];
+    if (program != bound) {
+      program->use();
+      bound = program;
+    }
+    if (!solid && cmd.TextureId != boundTexture) {
+      glBindTexture(GL_TEXTURE_2D, GLuint(reinterpret_cast<uintptr_t>(cmd.TextureId)));
+      boundTexture = cmd.TextureId;
+    }
+    if (cmd.VtxOffset != layoutAt) {
+      setVertexLayout(cmd.VtxOffset, withDepth);
+      layoutAt = cmd.VtxOffset;
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount), indexType(),
+                   reinterpret_cast<void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+  }
+}
+
+void ImGuiGlBackend::render(ImDrawData* data) {
+  if (!live_ || !data) return;
+  const Vec2 scale(data->FramebufferScale.x, data->FramebufferScale.y);
+  const Vec2 framebuffer(float(int(data->DisplaySize.x * scale.x)), float(int(data->DisplaySize.y * scale.y)));
+  if (framebuffer.x <= 0 || framebuffer.y <= 0 || data->TotalVtxCount == 0) return;
+  const Vec2 displayPos(data->DisplayPos.x, data->DisplayPos.y);
+  beginState(displayPos, Vec2(data->DisplaySize.x, data->DisplaySize.y), framebuffer, false);
+  for (int n = 0; n < data->CmdListsCount; ++n) drawList(*data->CmdLists[n], nullptr, displayPos, scale, framebuffer.y);
+  endState();
+}
+
+void ImGuiGlBackend::renderDepthTested(const ImDrawList& list, std::span<const float> vertexDepth, Vec2 displaySize) {
+  if (!live_ || list.VtxBuffer.Size == 0 || vertexDepth.size() != size_t(list.VtxBuffer.Size)) return;
+  const Vec2 framebuffer(float(int(displaySize.x)), float(int(displaySize.y)));
+  if (framebuffer.x <= 0 || framebuffer.y <= 0) return;
+  beginState(Vec2(0, 0), displaySize, framebuffer, true);
+  drawList(list, vertexDepth.data(), Vec2(0, 0), Vec2(1, 1), framebuffer.y);
+  endState();
 }
 
 void ImGuiGlBackend::shutdown() {
   if (!live_) return;
   glDeleteBuffers(1, &vertices_);
+  glDeleteBuffers(1, &depths_);
   glDeleteBuffers(1, &indices_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteTextures(1, &fontTexture_);
-  textured_ = ShaderProgram();
-  solid_ = ShaderProgram();
+  for (auto& byFill : programs_)
+    for (ShaderProgram& p : byFill) p = ShaderProgram();
   if (ImGui::GetCurrentContext()) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->SetTexID(nullptr);

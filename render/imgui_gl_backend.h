@@ -1,9 +1,13 @@
 #pragma once
+#include <span>
+
+#include "platform/base/math.h"
 #include "render/gl_api.h"
 #include "render/gl_flavor.h"
 #include "render/shader_program.h"
 
 struct ImDrawData;
+struct ImDrawList;
 
 namespace eng::render {
 
@@ -22,17 +26,28 @@ class ImGuiGlBackend {
   // Needs the current ImGui context's font atlas built; makes its texture.
   [[nodiscard]] bool init();
   void render(ImDrawData* data);
+  // One list of `displaySize` pixels over what is drawn, each vertex tested at its depth
+  // in `vertexDepth` (clip space -1..1, one for each of the list's vertices) against the
+  // depth buffer, which it leaves as it is.
+  void renderDepthTested(const ImDrawList& list, std::span<const float> vertexDepth, Vec2 displaySize);
   void shutdown();
 
  private:
-  void setVertexLayout(size_t firstVertex);
+  // The UI's state, with the projection of `displaySize` pixels from `displayPos` on.
+  void beginState(Vec2 displayPos, Vec2 displaySize, Vec2 framebufferSize, bool depthTested);
+  void endState();
+  void drawList(const ImDrawList& list, const float* vertexDepth, Vec2 clipOffset, Vec2 clipScale,
+                float framebufferHeight);
+  void setVertexLayout(size_t firstVertex, bool withDepth);
 
   GlFlavor flavor_;
   bool live_ = false;
-  ShaderProgram textured_;
-  ShaderProgram solid_;
+  // By [depth tested][solid fill].
+  ShaderProgram programs_[2][2];
+  bool depthTested_ = false;
   GLuint vao_ = 0;
   GLuint vertices_ = 0;
+  GLuint depths_ = 0;
   GLuint indices_ = 0;
   GLuint fontTexture_ = 0;
 };

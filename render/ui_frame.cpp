@@ -38,7 +38,6 @@ void UiFrame::begin(Vec2 framebufferSize, float dtSeconds) {
   ImGui::NewFrame();
 }
 
-ImDrawList& UiFrame::background() { return *ImGui::GetBackgroundDrawList(); }
 ImDrawList& UiFrame::foreground() { return *ImGui::GetForegroundDrawList(); }
 
 void UiFrame::end() {

@@ -15,8 +15,8 @@ struct ImGuiContext;
 namespace eng::render {
 
 // One Dear ImGui context used only for its draw lists (no ImGui windows, no ImGui
-// input): the UI model is drawn onto the background and foreground lists in
-// framebuffer pixels, then rendered by the GL backend of the context's flavor.
+// input): the UI model is drawn onto the foreground list in framebuffer pixels, then
+// rendered by the GL backend of the context's flavor.
 class UiFrame {
  public:
   using CreateResult = Result<std::unique_ptr<UiFrame>>;
@@ -27,9 +27,11 @@ class UiFrame {
   UiFrame& operator=(const UiFrame&) = delete;
 
   void begin(Vec2 framebufferSize, float dtSeconds);
-  ImDrawList& background();  // under everything else of the frame's UI
   ImDrawList& foreground();
   void end();  // renders into the bound framebuffer
+
+  // Draws at once what the frame's lists do not hold (the world's labels).
+  ImGuiGlBackend& backend() { return backend_; }
 
   const FontSet& fonts() const { return fonts_; }
   const BakedShapes& shapes() const { return shapes_; }

@@ -117,12 +117,10 @@ void UiPainter::paintText(ImDrawList& list, const std::vector<TextRun>& runs, Bo
   }
 }
 
-void UiPainter::paintLabels(ImDrawList& list, const std::vector<ScreenLabel>& labels, Vec2 windowSize) const {
-  for (const ScreenLabel& l : labels) {
-    const float width = windowSize.x;  // wide enough that a label never wraps
-    Box2 box{l.centre - Vec2(width * 0.5f, l.pixelHeight * 0.5f), l.centre + Vec2(width * 0.5f, l.pixelHeight * 0.5f)};
-    paintText(list, l.runs, box, l.pixelHeight, TextAlignment{}, windowSize.y, false, false, true);
-  }
+void UiPainter::paintLabel(ImDrawList& list, const ScreenLabel& l, Vec2 windowSize) const {
+  const float width = windowSize.x;  // wide enough that a label never wraps
+  Box2 box{l.centre - Vec2(width * 0.5f, l.pixelHeight * 0.5f), l.centre + Vec2(width * 0.5f, l.pixelHeight * 0.5f)};
+  paintText(list, l.runs, box, l.pixelHeight, TextAlignment{}, windowSize.y, false, false, true);
 }
 
 }  // namespace eng::render

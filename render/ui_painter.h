@@ -17,6 +17,7 @@ struct ScreenLabel {
   Vec2 centre{0, 0};     // window pixels
   float pixelHeight = 0; // line height on the screen
   float depth = 0;       // from the camera, for far-to-near order
+  float testDepth = -1;  // what its pixels are tested at against the world's depth, clip space -1..1
 };
 
 // Draws the UI model with ImGui's draw lists: rects, icons, texts with their coloured
@@ -26,7 +27,7 @@ class UiPainter {
   UiPainter(const FontSet& fonts, const BakedShapes& shapes) : fonts_(fonts), shapes_(shapes) {}
 
   void paint(ImDrawList& list, const std::vector<UiDrawItem>& items, Vec2 windowSize) const;
-  void paintLabels(ImDrawList& list, const std::vector<ScreenLabel>& labels, Vec2 windowSize) const;
+  void paintLabel(ImDrawList& list, const ScreenLabel& label, Vec2 windowSize) const;
 
  private:
   void paintImage(ImDrawList& list, const UiDrawItem& item, Vec2 windowSize) const;

@@ -9,6 +9,18 @@
 
 namespace eng::render {
 
+namespace {
+
+// Clip-space depth of a world point, as the meshes' shader gives it; one before the near
+// plane (or behind the camera) is at the near plane, in front of everything.
+float testDepthOf(const CameraView& view, Vec3 world) {
+  const Vec4 clip = view.viewProjection * Vec4(world, 1.0f);
+  if (glm::dot(world - view.position, view.forward) <= view.nearPlane || clip.w <= 1e-6f) return -1.0f;
+  return std::clamp(clip.z / clip.w, -1.0f, 1.0f);
+}
+
+}  // namespace
+
 std::vector<ScreenLabel> collectWorldLabels(const Scene& scene, const CameraView& view, float minPixels) {
   std::vector<ScreenLabel> out;
   // Pixels per world unit at one unit of depth.
@@ -19,9 +31,11 @@ std::vector<ScreenLabel> collectWorldLabels(const Scene& scene, const CameraView
       if (!label->isActiveAndEnabled() || label->text.empty() || label->color.a <= 0) continue;
       const auto p = projectToScreen(view, o.position());
       if (!p) continue;
-      const float height = label->size * o.lossyScale().y * focal / p->depth;
+      const float lineHeight = label->size * o.lossyScale().y;  // world units
+      const float height = lineHeight * focal / p->depth;
       if (height < minPixels) continue;
-      out.push_back({parseColorTags(label->text, label->color), p->pixels, height, p->depth});
+      out.push_back({parseColorTags(label->text, label->color), p->pixels, height, p->depth,
+                     testDepthOf(view, o.position() - view.forward * std::abs(lineHeight))});
     }
   });
   std::stable_sort(out.begin(), out.end(), [](const ScreenLabel& a, const ScreenLabel& b) { return a.depth > b.depth; });

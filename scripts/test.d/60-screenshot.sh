@@ -61,6 +61,8 @@ shot play-gl --store ConsentAccept=1 --frames 150
 shot play-gles --gles --store ConsentAccept=1 --frames 150
 shot play-gl-again --store ConsentAccept=1 --frames 150
 shot corner-gl --frames 2 --script scripts/test.d/world-corner.txt
+shot label-behind-gl --frames 2 --script scripts/test.d/worker-before-label.txt
+shot label-behind-gles --gles --frames 2 --script scripts/test.d/worker-before-label.txt
 
 verify consent-gl "${consent[@]}"
 verify consent-gles "${consent[@]}" --like "$out/consent-gl.png" --tolerance 8 --max-differ 0.01
@@ -71,6 +73,13 @@ verify play-gl-again --like "$out/play-gl.png" --tolerance 0 --max-differ 0
 # stains it), the beach runs along it and the sea lies beyond.
 verify corner-gl 'grassByShore@0.48,0.1,0.9,0.5=#90EC70~16>=0.95' 'beach@0.41,0.1,0.45,0.5=#fff3b4~30>=0.3' \
   'sea@0,0.1,0.35,0.5=#3f8fd2~40>=0.9'
+
+# A world label is hidden by the worker standing in front of it (no white digits on his
+# body), and still shows beside him.
+behind=('torso@0.455,0.51,0.515,0.55=white<=0.005' 'torso@0.455,0.51,0.515,0.55=orange>=0.3'
+  'labelBeside@0.40,0.49,0.57,0.56=white>=0.01')
+verify label-behind-gl "${behind[@]}"
+verify label-behind-gles "${behind[@]}" --like "$out/label-behind-gl.png" --tolerance 8 --max-differ 0.01
 
 # The sanitizer build draws the same frames without a memory error (GL drivers keep
 # allocations for the process's life, so leaks are not counted here).

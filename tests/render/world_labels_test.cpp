@@ -52,6 +52,25 @@ TEST_F(WorldLabelsTest, ShrinkWithDistanceAndComeFarToNear) {
   EXPECT_NEAR(labels[2].centre.x, 250.0f, 0.01f);
 }
 
+// A label is tested for depth one line height nearer than its object, so what it is
+// written on never cuts it; what stands nearer than that hides it.
+TEST_F(WorldLabelsTest, TestedForDepthOneLineNearerThanItsObject) {
+  auto clipDepth = [&](Vec3 p) {
+    const Vec4 clip = view_.viewProjection * Vec4(p, 1.0f);
+    return clip.z / clip.w;
+  };
+  label("small", Vec3(0, 0, 10), 0.5f);
+  label("big", Vec3(1, 0, 10), 2.0f)->object().setLocalScale(Vec3(1, 2, 1));
+  label("close", Vec3(0, 0, 1.5f), 2.0f);  // its line reaches past the near plane
+  const auto labels = collectWorldLabels(*scene_, view_);
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_NEAR(labels[0].testDepth, clipDepth(Vec3(0, 0, 9.5f)), 1e-5f);
+  EXPECT_NEAR(labels[1].testDepth, clipDepth(Vec3(1, 0, 6)), 1e-5f);
+  EXPECT_LT(labels[1].testDepth, labels[0].testDepth);
+  EXPECT_GT(labels[0].testDepth, clipDepth(Vec3(0, 0, 9)));  // a worker a unit in front hides it
+  EXPECT_EQ(labels[2].testDepth, -1.0f);  // nothing hides it
+}
+
 TEST_F(WorldLabelsTest, LeavesOutWhatCannotBeRead) {
   label("", Vec3(0, 0, 5));
   label("tiny", Vec3(0, 0, 5), 0.001f);
