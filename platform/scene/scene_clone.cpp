@@ -89,6 +89,10 @@ GameObject* Scene::clone(const GameObject& source, GameObject* parent) {
     Component* dst = pair.second;
     src->type_->forEachField([&](const FieldInfo& f) {
       if (f.readOnly) return;
+      if (f.copy) {
+        f.copy(*src, *dst);
+        return;
+      }
       std::string err;
       if (!f.set(*dst, remapped(f.get(*src), work, *this), err))
         services_.log->error("clone of " + src->type_->name + "." + f.name + ": " + err);

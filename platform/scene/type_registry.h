@@ -143,6 +143,9 @@ struct FieldInfo {
   std::string referencedType;               // ... and its registered name, once that type is registered
   std::function<FieldValue(const Component&)> get;
   std::function<bool(Component&, const FieldValue&, std::string& error)> set;
+  // Copies the field from one component of the type to another without a FieldValue in
+  // between; only for fields that hold no references (a clone remaps those).
+  std::function<void(const Component& from, Component& to)> copy;
   bool readOnly = false;  // read by tools, never set (clones start it from its default)
   // The referenced components are records this component owns (kept on other objects for
   // their UI): tools write each one inline with its fields. Files still hold references.
@@ -197,6 +200,10 @@ class TypeBuilder {
     f.set = [member](Component& c, const FieldValue& v, std::string& err) {
       return Traits::set(static_cast<T&>(c).*member, v, err);
     };
+    if constexpr (!holdsReferences<F>())
+      f.copy = [member](const Component& from, Component& to) {
+        static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+      };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -218,6 +225,10 @@ class TypeBuilder {
       (static_cast<T&>(c).*setter)(tmp);
       return true;
     };
+    if constexpr (!holdsReferences<Plain>())
+      f.copy = [getter, setter](const Component& from, Component& to) {
+        (static_cast<T&>(to).*setter)((static_cast<const T&>(from).*getter)());
+      };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -227,6 +238,7 @@ class TypeBuilder {
   TypeBuilder& readOnly(std::string name, F T::*member) {
     field(std::move(name), member);
     info_.fields.back().readOnly = true;
+    info_.fields.back().copy = nullptr;
     info_.fields.back().set = [](Component&, const FieldValue&, std::string& err) {
       err = "read-only";
       return false;
@@ -259,6 +271,15 @@ class TypeBuilder {
   }
 
  private:
+  template <class F>
+  static constexpr bool holdsReferences() {
+    using Traits = FieldTraits<F>;
+    auto isReference = [](FieldKind k) { return k == FieldKind::Object || k == FieldKind::Component; };
+    if constexpr (Traits::kind == FieldKind::Array)
+      return isReference(Traits::elementKind) || Traits::elementKind == FieldKind::Array;
+    else
+      return isReference(Traits::kind);
+  }
   template <class F>
   static constexpr bool holdsComponentRefs() {
     using Traits = FieldTraits<F>;
