@@ -202,6 +202,13 @@ class Scene {
   std::vector<ObjectRef> pendingDestroys_;
   std::vector<ComponentRef> pendingComponentDestroys_;
   int loadingDepth_ = 0;
+  // Kept between clones so that copying a small template allocates no bookkeeping; a clone
+  // made while another is under way (by a hook) uses its own.
+  struct CloneWorkFree {
+    void operator()(CloneWork* w) const;
+  };
+  std::unique_ptr<CloneWork, CloneWorkFree> cloneScratch_;
+  bool cloneScratchBusy_ = false;
   bool tearingDown_ = false;
   bool hookPass_ = false;        // a step or frame pass is under way
   bool rejoinedInPass_ = false;  // it brought back a component that had already started

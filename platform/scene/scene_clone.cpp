@@ -1,6 +1,8 @@
 // Copying a subtree with the registered fields of every component. Scenes copy their
 // templates this way by the dozen in one frame at start: the copy keeps to flat lists.
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@ template <class Ref>
 class CloneMap {
  public:
   void add(uint32_t sourceIndex, Ref copy) { entries_.emplace_back(sourceIndex, copy); }
+  void clear() { entries_.clear(); }
   void seal() {
     std::sort(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
@@ -31,7 +34,15 @@ struct Scene::CloneWork {
   CloneMap<ObjectRef> objects;
   CloneMap<ComponentRef> components;
   std::vector<std::pair<const Component*, Component*>> pairs;  // source, copy
+
+  void clear() {
+    objects.clear();
+    components.clear();
+    pairs.clear();
+  }
 };
+
+void Scene::CloneWorkFree::operator()(CloneWork* w) const { delete w; }
 
 namespace {
 
@@ -56,7 +67,15 @@ FieldValue remapped(FieldValue v, const Scene::CloneWork& work, const Scene& sce
 
 // Objects and empty components first, so that every reference has its copy to point to.
 GameObject* Scene::copyTree(const GameObject& src, GameObject* under, bool isRoot, CloneWork& work) {
-  GameObject* dst = createObject(isRoot ? src.name_ + "(Clone)" : src.name_, under);
+  std::string name;
+  if (isRoot) {
+    static constexpr std::string_view kSuffix = "(Clone)";
+    name.reserve(src.name_.size() + kSuffix.size());
+    name.append(src.name_).append(kSuffix);
+  } else {
+    name = src.name_;
+  }
+  GameObject* dst = createObject(std::move(name), under);
   dst->tag_ = src.tag_;
   dst->setLocalPlacement(src.localPosition_, src.localRotation_, src.localScale_);
   dst->setActive(src.activeSelf_);
@@ -78,7 +97,14 @@ GameObject* Scene::copyTree(const GameObject& src, GameObject* under, bool isRoo
 
 GameObject* Scene::clone(const GameObject& source, GameObject* parent) {
   beginLoading();
-  CloneWork work;
+  CloneWork nested;
+  const bool useScratch = !cloneScratchBusy_;
+  if (useScratch && !cloneScratch_) cloneScratch_.reset(new CloneWork);
+  CloneWork& work = useScratch ? *cloneScratch_ : nested;
+  if (useScratch) {
+    work.clear();
+    cloneScratchBusy_ = true;
+  }
   GameObject* root = copyTree(source, parent, true, work);
   work.objects.seal();
   work.components.seal();
@@ -99,6 +125,7 @@ GameObject* Scene::clone(const GameObject& source, GameObject* parent) {
     });
     dst->afterClone(*src);
   }
+  if (useScratch) cloneScratchBusy_ = false;
 
   --loadingDepth_;
   if (!loading()) {
