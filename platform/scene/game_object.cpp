@@ -7,6 +7,12 @@
 
 namespace eng {
 
+void GameObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  tag_ = std::move(tag);
+  scene_->noteTag(*this);
+}
+
 GameObject::GameObject(Scene& scene, SlotId id, std::string name)
     : scene_(&scene), id_(id), name_(std::move(name)) {}
 

@@ -156,10 +156,45 @@ GameObject* Scene::findWithTag(std::string_view tag, bool includeInactive) const
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag, bool includeInactive) const {
   std::vector<GameObject*> out;
-  forEachObject([&](GameObject& o) {
-    if (o.tag_ == tag && !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_)) out.push_back(&o);
-  });
+  auto keep = [&](const GameObject& o) {
+    return o.tag_ == tag && !o.pendingDestroy_ && (includeInactive || o.activeInHierarchy_);
+  };
+  if (tag.empty()) {
+    forEachObject([&](GameObject& o) {
+      if (keep(o)) out.push_back(&o);
+    });
+    return out;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  tidy(tag, it->second);
+  for (SlotId id : it->second.ids)
+    if (GameObject* o = object(id); keep(*o)) out.push_back(o);
+  std::sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return a->orderKey_ < b->orderKey_; });
   return out;
+}
+
+void Scene::noteTag(GameObject& o) {
+  if (o.tag_.empty()) return;
+  auto it = tagged_.find(o.tag_);
+  if (it == tagged_.end()) it = tagged_.emplace(o.tag_, TagList{}).first;
+  TagList& list = it->second;
+  list.ids.push_back(o.id_);
+  if (list.ids.size() >= list.tidyAt) {
+    tidy(it->first, list);
+    list.tidyAt = std::max<size_t>(16, 2 * list.ids.size());
+  }
+}
+
+void Scene::tidy(std::string_view tag, TagList& list) const {
+  // Live objects that still hold the tag, each once (one retagged away and back is listed twice).
+  std::erase_if(list.ids, [&](SlotId id) {
+    const GameObject* o = object(id);
+    return !o || o->tag_ != tag;
+  });
+  std::sort(list.ids.begin(), list.ids.end(), [](SlotId a, SlotId b) { return a.index < b.index; });
+  list.ids.erase(std::unique(list.ids.begin(), list.ids.end(), [](SlotId a, SlotId b) { return a.index == b.index; }),
+                 list.ids.end());
 }
 
 // --- lifecycle -----------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -165,6 +166,7 @@ class Scene {
     bool keepWorld = true;
   };
   GameObject* copyTree(const GameObject& src, GameObject* under, bool isRoot, CloneWork& work);
+  void noteTag(GameObject& o);  // `o` has just taken its tag
   void deferParent(GameObject& o, GameObject* parent, bool keepWorld);
   void applyDeferredParents();
 
@@ -194,6 +196,16 @@ class Scene {
   size_t liveObjects_ = 0;
   std::vector<GameObject*> roots_;
   std::vector<SlotId> watchedChanges_;  // by id: an object may be freed before they are taken
+  // The objects given each tag (not the empty one), so that finding all of a tag needs no
+  // walk over the scene. Checked when read: one gone or given another tag since is
+  // dropped then, and a list is tidied once it has doubled, so tags never looked up
+  // (a caught piece's) stay bounded.
+  struct TagList {
+    std::vector<SlotId> ids;
+    size_t tidyAt = 16;
+  };
+  void tidy(std::string_view tag, TagList& list) const;
+  mutable std::map<std::string, TagList, std::less<>> tagged_;
 
   SceneOrder order_{*this};  // components that want updates, in scene order
   mutable int walkDepth_ = 0;

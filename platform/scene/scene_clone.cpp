@@ -76,7 +76,7 @@ GameObject* Scene::copyTree(const GameObject& src, GameObject* under, bool isRoo
     name = src.name_;
   }
   GameObject* dst = createObject(std::move(name), under);
-  dst->tag_ = src.tag_;
+  dst->setTag(src.tag_);
   dst->setLocalPlacement(src.localPosition_, src.localRotation_, src.localScale_);
   dst->setActive(src.activeSelf_);
   work.objects.add(src.id_.index, dst->ref());

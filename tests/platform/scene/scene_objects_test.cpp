@@ -90,6 +90,54 @@ TEST(SceneObjects, FindByNamePathAndTagInSceneOrder) {
   EXPECT_EQ(scene.find("Leaf"), t1);
 }
 
+// Finding all of a tag agrees with a walk of the whole scene through tags given, taken
+// away and given back, re-parenting, clones, destruction and slots reused by new objects.
+TEST(SceneObjects, FindAllWithTagFollowsRetagsMovesAndDestroys) {
+  Scene scene(test::registry());
+  Random rng(7);
+  std::vector<ObjectRef> objects;
+  const char* tags[] = {"", "A", "B"};
+  auto walked = [&](std::string_view tag, bool inactive) {
+    std::vector<GameObject*> out;
+    scene.forEachObject([&](GameObject& o) {
+      if (o.tag() == tag && !o.pendingDestroy() && (inactive || o.activeInHierarchy())) out.push_back(&o);
+    });
+    return out;
+  };
+  auto pick = [&]() -> GameObject* {
+    if (objects.empty()) return nullptr;
+    return objects[size_t(rng.range(0, int(objects.size())))].get();
+  };
+  for (int round = 0; round < 400; ++round) {
+    GameObject* o = pick();
+    switch (rng.range(0, 7)) {
+      case 0:
+      case 1: objects.push_back(scene.createObject("N", o)->ref()); break;
+      case 2:
+        if (o) o->setTag(tags[rng.range(0, 3)]);
+        break;
+      case 3:
+        if (GameObject* p = pick(); o && p) o->setParent(rng.range(0, 2) ? p : nullptr, true);
+        break;
+      case 4:
+        if (o) objects.push_back(scene.clone(*o, o->parent())->ref());
+        break;
+      case 5:
+        if (o) o->setActive(!o->activeSelf());
+        break;
+      case 6:
+        if (o) scene.destroy(o);
+        if (rng.range(0, 2)) scene.flushDestroys();
+        break;
+    }
+    std::erase_if(objects, [](const ObjectRef& r) { return !r; });
+    for (const char* tag : {"A", "B"})
+      for (bool inactive : {false, true}) {
+        ASSERT_EQ(scene.findAllWithTag(tag, inactive), walked(tag, inactive)) << "round " << round << " tag " << tag;
+      }
+  }
+}
+
 TEST(SceneObjects, HandlesReadEmptyAfterDeferredDestroy) {
   Scene scene(test::registry());
   GameObject* o = scene.createObject("Doomed");
