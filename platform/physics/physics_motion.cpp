@@ -24,8 +24,11 @@ void PhysicsWorldImpl::integrateVelocities(float dt) {
     RigidBody& rb = *b.component;
     const Vec3 force = rb.force_, torque = rb.torque_;
     const bool woken = rb.wake_;
-    rb.force_ = rb.torque_ = Vec3(0);  // each acts over one step only
-    rb.wake_ = false;
+    // Each acts over one step only. Written only when set: thousands of resting bodies
+    // would otherwise each dirty a cache line every step.
+    if (force != Vec3(0)) rb.force_ = Vec3(0);
+    if (torque != Vec3(0)) rb.torque_ = Vec3(0);
+    if (woken) rb.wake_ = false;
     if (!b.seenOn) continue;
     ++stats.bodies;
     if (b.inWorld) ++stats.bodiesColliding;
@@ -34,7 +37,7 @@ void PhysicsWorldImpl::integrateVelocities(float dt) {
     if (b.inWorld) {
       if (woken) body.activate(true);
       if (!body.isActive()) {
-        rb.sleeping_ = true;
+        if (!rb.sleeping_) rb.sleeping_ = true;
         ++stats.sleeping;
         continue;
       }

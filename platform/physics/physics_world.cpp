@@ -119,14 +119,14 @@ void PhysicsWorldImpl::removeCollider(Collider& c) {
 
 void PhysicsWorldImpl::addBody(RigidBody& b) {
   if (b.record_) return;
-  auto rec = std::make_unique<BodyRecord>();
+  auto rec = bodyRecordPool_.make();
   rec->component = &b;
   rec->object = &b.object();
   rec->serial = nextSerial_++;
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape_, btVector3(1, 1, 1));
   info.m_friction = 0.6f;
   info.m_restitution = 0.0f;
-  rec->body = std::make_unique<btRigidBody>(info);
+  rec->body = bulletBodyPool_.make(info);
   // No world gravity (ours is applied to velocities) and no gyroscopic term, as for
   // bodies we integrate ourselves.
   rec->body->setFlags(BT_DISABLE_WORLD_GRAVITY);

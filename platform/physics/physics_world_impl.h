@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/physics/block_pool.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/mover_neighbourhood.h"
@@ -115,7 +116,7 @@ struct BodyRecord {
   bool dead = false;
   uint64_t freeAfterPass = 0;
 
-  std::unique_ptr<btRigidBody> body;
+  BlockPool<btRigidBody>::Ptr body;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<btCollisionShape>> retired;  // shapes of colliders that left, until the rebuild
   std::vector<ColliderRecord*> solids;                     // solid colliders switched on, by serial
@@ -253,7 +254,10 @@ class PhysicsWorldImpl {
   btEmptyShape emptyShape_;
 
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;  // by serial
-  std::vector<std::unique_ptr<BodyRecord>> bodies_;         // by serial
+  // Bodies and their records each in creation order in memory; the pools outlive them.
+  BlockPool<btRigidBody> bulletBodyPool_;
+  BlockPool<BodyRecord> bodyRecordPool_;
+  std::vector<BlockPool<BodyRecord>::Ptr> bodies_;  // by serial
   std::vector<ColliderRecord*> triggers_;                   // role Trigger, by serial
   std::vector<ColliderRecord*> movers_;                     // role Mover
   btDbvt triggerTree_;  // bounds of the triggers: they are not in Bullet's world
