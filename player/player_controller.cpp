@@ -37,15 +37,28 @@ void PlayerController::start() {
   }
   if (auto* rig = scene().findWithTag("CameraTransform")) CameraTransform = rig->ref();
   JoystickBG_StartPos = object().position();
-  if (auto* rect = object().getComponent<eng::UiRect>()) restAnchored_ = rect->anchoredPosition();
-  if (auto* canvas = eng::canvasOf(object())) screenSize_ = canvas->size();
+  rect_ = object().getComponent<eng::UiRect>();
+  if (rect_) restAnchored_ = rect_->anchoredPosition();
+  if (auto* canvas = shownCanvas()) screenSize_ = canvas->size();
+}
+
+eng::Canvas* PlayerController::shownCanvas() {
+  const eng::GameObject* root = &object();
+  while (root->parent()) root = root->parent();
+  eng::Canvas* canvas = canvas_.get();
+  if (!canvas || &canvas->object() != root) {
+    canvas = root->getComponent<eng::Canvas>();
+    canvas_ = canvas;
+  }
+  return canvas && canvas->isActiveAndEnabled() ? canvas : nullptr;
 }
 
 void PlayerController::frame() { followScreenSize(); }
 
 void PlayerController::followScreenSize() {
-  auto* canvas = eng::canvasOf(object());
-  auto* rect = object().getComponent<eng::UiRect>();
+  if (!rect_) rect_ = object().getComponent<eng::UiRect>();
+  eng::UiRect* rect = rect_.get();
+  eng::Canvas* canvas = shownCanvas();
   if (!canvas || !rect || canvas->size() == screenSize_) return;
   screenSize_ = canvas->size();
   // The layout kept the background's anchored position (at rest or under the thumb), so
