@@ -1,6 +1,7 @@
 #include "player/player_controller.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas.h"
@@ -122,7 +123,11 @@ void PlayerController::walk() {
   const float offAhead = eng::angleDegrees(Vec3(0, 0, 1), moveVector);
   if (!(offAhead > 0 && offAhead <= 1)) {
     const Vec3 facing = turnToward(player.forward(), moveVector, Speed);
-    player.setRotation(eng::lookRotation(facing, Vec3(0, 1, 0)));
+    const eng::Quat turned = eng::lookRotation(facing, Vec3(0, 1, 0));
+    // Held on course, the turn gives back the very rotation the worker has (most steps):
+    // setting it again would only mark the worker and all it carries as moved.
+    const eng::Quat now = player.rotation();
+    if (std::memcmp(&turned, &now, sizeof now) != 0) player.setRotation(turned);
   }
   const Vec3 step = player.forward() * Speed;
   if (ch_controller)
