@@ -1,5 +1,6 @@
 #include "render/scene_renderer.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -80,6 +81,10 @@ bool SceneRenderer::init(GlFlavor flavor, std::string& error) {
     error = build(*s.program, flavor, s.vs, s.fs, s.name);
     if (!error.empty()) return false;
   }
+  const std::string flat = "#define FLAT\n";
+  error = build(flatMeshProgram_, flavor, (flat + shaders::kMeshVertex).c_str(), (flat + shaders::kMeshFragment).c_str(),
+                "flat mesh");
+  if (!error.empty()) return false;
   for (size_t inner = 0; inner < std::size(shadowClusterPrograms_); ++inner) {
     const std::string define = "#define INNER " + std::to_string(inner) + "\n";
     error = build(shadowClusterPrograms_[inner], flavor, (define + shaders::kShadowClusterVertex).c_str(),
@@ -90,6 +95,7 @@ bool SceneRenderer::init(GlFlavor flavor, std::string& error) {
   glGenBuffers(1, &instanceBuffer_);
   for (int k = 0; k < kPrimitiveKindCount; ++k) {
     const MeshData data = buildPrimitiveMesh(PrimitiveKind(k));
+    meshBounds_[size_t(k)] = {data.boundsMin, data.boundsMax};
     GpuMesh& m = meshes_[k];
     m.vertexCount = GLsizei(data.vertices.size());
     glGenVertexArrays(1, &m.vao);
@@ -184,6 +190,7 @@ void SceneRenderer::draw(const Scene& scene, const CameraView& view, std::span<c
   const ViewFrustum frustum = ViewFrustum::of(view.viewProjection);
   collectSceneDraws(scene, view, shadowSettings_, drawList_, unknownMeshes_, log_, &frustum);
   stats_.splitBoxes = splitCoveredTops(drawList_, view, lighting_.fogRange * view.farPlane);
+  flat_ = sortFlatFacets(drawList_, view, lighting_.fogRange.x * view.farPlane, meshBounds_);
 
   upload_.clear();
   for (auto& batch : drawList_.opaque) upload_.insert(upload_.end(), batch.begin(), batch.end());
@@ -209,8 +216,7 @@ void SceneRenderer::draw(const Scene& scene, const CameraView& view, std::span<c
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::setMeshUniforms(const CameraView& view) {
-  const ShaderProgram& p = meshProgram_;
+void SceneRenderer::setMeshUniforms(const CameraView& view, const ShaderProgram& p) {
   p.use();
   glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform3fv(p.uniform("uCameraPosition"), 1, glm::value_ptr(view.position));
@@ -235,7 +241,8 @@ void SceneRenderer::drawMeshes(const CameraView& view) {
   // Opaque colours write alpha 1, what the clear left for the shadows: with every channel
   // written, a software rasteriser stores each pixel without reading it first.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  setMeshUniforms(view);
+  setMeshUniforms(view, meshProgram_);
+  setMeshUniforms(view, flatMeshProgram_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   size_t first = 0;
   for (int b = 0; b < SceneDrawList::kBatchCount; ++b) {
@@ -246,12 +253,20 @@ void SceneRenderer::drawMeshes(const CameraView& view) {
     // a mirrored placement turns that around.
     glFrontFace((b % 2) ? GL_CCW : GL_CW);
     glBindVertexArray(mesh.vao);
-    setInstanceAttributes(first);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, GLsizei(batch.size()));
-    ++stats_.drawCalls;
+    const size_t flat = flat_.inBatch[size_t(b)];
+    drawInstances(mesh, first, flat, flatMeshProgram_);
+    drawInstances(mesh, first + flat, batch.size() - flat, meshProgram_);
     first += batch.size();
   }
   drawWorldTriangles();
+}
+
+void SceneRenderer::drawInstances(const GpuMesh& mesh, size_t first, size_t count, const ShaderProgram& p) {
+  if (count == 0) return;
+  p.use();
+  setInstanceAttributes(first);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, GLsizei(count));
+  ++stats_.drawCalls;
 }
 
 void SceneRenderer::drawWorldTriangles() {
@@ -266,8 +281,18 @@ void SceneRenderer::drawWorldTriangles() {
     column[int(i)] = 1.0f;
     glVertexAttrib4fv(kAttrModel + i, glm::value_ptr(column));
   }
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-  ++stats_.drawCalls;
+  // The flat ones first (sortFlatFacets put them there).
+  const size_t flat = std::min(flat_.worldVertices, vertices.size());
+  if (flat > 0) {
+    flatMeshProgram_.use();
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(flat));
+    ++stats_.drawCalls;
+  }
+  if (flat < vertices.size()) {
+    meshProgram_.use();
+    glDrawArrays(GL_TRIANGLES, GLint(flat), GLsizei(vertices.size() - flat));
+    ++stats_.drawCalls;
+  }
   // Back to the fog value the meshes read.
   glVertexAttrib1f(kAttrFog, kFogByDistance);
 }
@@ -348,7 +373,7 @@ void SceneRenderer::drawTransparent(const CameraView& view) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  setMeshUniforms(view);
+  setMeshUniforms(view, meshProgram_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t base = drawList_.opaqueCount();
   // Far to near; neighbours of the same mesh go in one call.

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/base/result.h"
 #include "render/blob_passes.h"
 #include "render/camera_view.h"
+#include "render/flat_facets.h"
 #include "render/gl_api.h"
 #include "render/gl_flavor.h"
 #include "render/scene_draw_list.h"
@@ -80,13 +82,15 @@ class SceneRenderer {
   void drawShadows(const CameraView& view);
   void drawTransparent(const CameraView& view);
   void drawParticles(const CameraView& view, std::span<const ParticleSprite> particles);
-  void setMeshUniforms(const CameraView& view);
+  void setMeshUniforms(const CameraView& view, const ShaderProgram& p);
 
   struct GpuMesh {
     GLuint vao = 0;
     GLuint vertices = 0;
     GLsizei vertexCount = 0;
   };
+  // Draws `count` instances from `first` of the uploaded ones with the mesh's VAO.
+  void drawInstances(const GpuMesh& mesh, size_t first, size_t count, const ShaderProgram& p);
   GpuMesh meshes_[kPrimitiveKindCount];
   GLuint instanceBuffer_ = 0;
   GLuint quadCorners_ = 0;
@@ -99,6 +103,7 @@ class SceneRenderer {
   GLuint particleVao_ = 0;
   GLuint particleBuffer_ = 0;
   ShaderProgram meshProgram_;
+  ShaderProgram flatMeshProgram_;  // for facets of one colour (flat_facets.h)
   ShaderProgram shadowProgram_;
   ShaderProgram shadowClusterPrograms_[1 + BlobCluster::kMaxInner];  // by the count of inner blobs
   ShaderProgram particleProgram_;
@@ -106,6 +111,8 @@ class SceneRenderer {
   SceneLighting lighting_;
   ShadowSettings shadowSettings_;
   SceneDrawList drawList_;
+  FlatFacets flat_;
+  std::array<std::array<Vec3, 2>, kPrimitiveKindCount> meshBounds_{};
   std::vector<MeshInstance> upload_;
   BlobPasses blobPasses_;
   std::unordered_set<std::string> unknownMeshes_;

@@ -26,7 +26,13 @@ uniform vec3 uGroundAmbient;
 uniform vec2 uFogRange;      // start, end in world units from the camera
 uniform vec3 uFogColor;
 
+// FLAT (defined before this source): each facet takes one corner's colour, for facets
+// whose corners all have the same (see flat_facets.h).
+#ifdef FLAT
+flat out vec4 vColor;
+#else
 out vec4 vColor;
+#endif
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -52,7 +58,11 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
+#ifdef FLAT
+flat in vec4 vColor;
+#else
 in vec4 vColor;
+#endif
 out vec4 fragColor;
 void main() {
   fragColor = vColor;
