@@ -1,6 +1,8 @@
 // Trigger enter and exit: candidates from the broadphase (bounds as of the end of the step),
-// exact shape tests only where something moved since the last test, reports in a fixed order.
+// exact shape tests only where something moved farther than the last answer's slack,
+// reports in a fixed order.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/physics/bullet_convert.h"
@@ -48,7 +50,7 @@ struct ChangeNotifier : btDbvt::ICollide {
   ColliderRecord* changed = nullptr;
   void Process(const btDbvtNode* leaf) override {
     auto* trigger = static_cast<ColliderRecord*>(leaf->data);
-    if (trigger != changed && !trigger->awake && trigger->object != changed->object)
+    if (trigger != changed && !trigger->regather && trigger->object != changed->object)
       trigger->nearChanges.push_back(changed);
   }
 };
@@ -65,25 +67,49 @@ Aabb merged(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm:
 
 btDbvtVolume volumeOf(const Aabb& box) { return btDbvtVolume::FromMM(toBt(box.min), toBt(box.max)); }
 
+bool contains(const Aabb& outer, const Aabb& inner) {
+  return glm::all(glm::lessThanEqual(outer.min, inner.min)) && glm::all(glm::lessThanEqual(inner.max, outer.max));
+}
+
+// How far past its bounds a moving trigger gathers its contacts: it gathers again only once
+// it has left that box. Wider means fewer gatherings, but more contacts held and more
+// changes heard about.
+Aabb reachAround(const Aabb& bounds) {
+  const Vec3 size = bounds.max - bounds.min;
+  const float margin = std::clamp(0.05f * std::max({size.x, size.y, size.z}), 0.25f, 2.0f);
+  return {bounds.min - Vec3(margin), bounds.max + Vec3(margin)};
+}
+
 }  // namespace
 
-// Triggers keep their bounds in a tree of their own, so that finding the triggers that meet
-// one costs as much as the meetings, not a look at every other trigger.
+// Triggers keep their reach in a tree of their own, so that finding the triggers that meet
+// one costs as much as the meetings, not a look at every other trigger, and so that a change
+// within a trigger's reach is heard by it.
 void PhysicsWorldImpl::addTrigger(ColliderRecord& r) {
-  if (!r.triggerLeaf) r.triggerLeaf = triggerTree_.insert(volumeOf(r.bounds), &r);
+  // A trigger that has not moved yet gathers from its bounds only: most never move.
+  r.reach = r.bounds;
+  r.regather = true;
+  r.retestAll = true;
+  r.contacts.clear();
+  if (!r.triggerLeaf) r.triggerLeaf = triggerTree_.insert(volumeOf(r.reach), &r);
   triggers_.insert(std::upper_bound(triggers_.begin(), triggers_.end(), &r, bySerial), &r);
 }
 
 void PhysicsWorldImpl::removeTrigger(ColliderRecord& r) {
   if (r.triggerLeaf) triggerTree_.remove(r.triggerLeaf);
   r.triggerLeaf = nullptr;
+  r.contacts.clear();
+  r.regather = r.retestAll = r.movedNow = false;
   auto it = std::lower_bound(triggers_.begin(), triggers_.end(), &r, bySerial);
   if (it != triggers_.end() && *it == &r) triggers_.erase(it);
 }
 
 void PhysicsWorldImpl::placeTrigger(ColliderRecord& r) {
   if (!r.triggerLeaf) return;  // not yet in the tree: addTrigger puts it there
-  btDbvtVolume volume = volumeOf(r.bounds);
+  if (contains(r.reach, r.bounds)) return;  // what it holds still covers where it is
+  r.reach = reachAround(r.bounds);
+  r.regather = true;
+  btDbvtVolume volume = volumeOf(r.reach);
   triggerTree_.update(r.triggerLeaf, volume);
 }
 
@@ -93,19 +119,18 @@ void PhysicsWorldImpl::gatherCandidates(ColliderRecord& trigger, std::vector<Col
   CandidateCollector collect;
   collect.self = trigger.object;
   collect.out = &out;
-  broadphase_.aabbTest(toBt(trigger.bounds.min), toBt(trigger.bounds.max), collect);
+  broadphase_.aabbTest(toBt(trigger.reach.min), toBt(trigger.reach.max), collect);
   // Other triggers: their own tree.
   TriggerCollector triggers;
   triggers.self = trigger.object;
   triggers.out = &out;
-  triggerTree_.collideTV(triggerTree_.m_root, volumeOf(trigger.bounds), triggers);
-  std::sort(out.begin(), out.end(), bySerial);
+  triggerTree_.collideTV(triggerTree_.m_root, volumeOf(trigger.reach), triggers);
 }
 
 void PhysicsWorldImpl::wakeTriggersNearChanges() {
   // Whatever moved, switched or went since the last pass reaches the triggers whose bounds
   // meet where it was or where it is now: only their contacts with it can have changed. A
-  // trigger that changed itself looks again at everything.
+  // trigger that moved looks again at the answers its travel used up.
   ChangeNotifier notify;
   poseWalk_.swap(poseChanged_);
   poseChanged_.clear();
@@ -115,10 +140,6 @@ void PhysicsWorldImpl::wakeTriggersNearChanges() {
     r.poseQueued = false;
     if (r.poseVersion == r.passPose) continue;
     r.passPose = r.poseVersion;
-    if (r.role == ColliderRole::Trigger) {
-      r.awake = true;
-      r.nearChanges.clear();
-    }
     if (r.role == ColliderRole::BodySolid) poseOf(r);  // its bounds follow its body lazily
     // Where it was and is: answers settled with room to spare need no test for a small move.
     const bool placed = r.role != ColliderRole::Off && !r.dead;
@@ -128,6 +149,7 @@ void PhysicsWorldImpl::wakeTriggersNearChanges() {
     r.passShapeValid = placed;
     r.passMovedAt = triggerPass_;
     r.passMovedKnown = false;
+    if (r.role == ColliderRole::Trigger) noteOwnMove(r);
     const Aabb now = r.bounds;
     const Aabb swept = r.passBoxValid ? merged(now, r.passBox) : now;
     r.passBox = now;
@@ -135,6 +157,16 @@ void PhysicsWorldImpl::wakeTriggersNearChanges() {
     notify.changed = &r;
     if (triggerTree_.m_root) triggerTree_.collideTV(triggerTree_.m_root, volumeOf(swept), notify);
   }
+}
+
+void PhysicsWorldImpl::noteOwnMove(ColliderRecord& t) {
+  t.movedNow = true;
+  const float moved = movedThisPass(t, t.passPose);
+  if (std::isfinite(moved))
+    t.travel += double(movedWithRounding(moved));
+  else
+    t.regather = t.retestAll = true;  // resized or switched on: no answer it holds stands
+  if (t.regather) t.nearChanges.clear();  // the gathering finds them
 }
 
 void PhysicsWorldImpl::detectTriggers() {
@@ -147,16 +179,17 @@ void PhysicsWorldImpl::detectTriggers() {
       continue;
     }
     ++stats.triggers;
+    if (!t->regather && !t->movedNow && t->nearChanges.empty()) continue;  // its contacts hold
     exits.clear();
     enters.clear();
-    if (t->awake)
-      recheckAll(*t, exits, enters);
-    else if (!t->nearChanges.empty())
-      recheckNear(*t, exits, enters);
-    else
-      continue;  // nothing near it changed: its contacts hold
-    t->awake = false;
+    contactWork_.clear();
+    contactsToLookAt(*t, exits, contactWork_);
+    for (uint32_t slot : contactWork_)
+      if (t->contacts[slot].lookedAt != triggerPass_) lookAgain(*t, slot, exits, enters);
+    t->regather = t->retestAll = t->movedNow = false;
     t->nearChanges.clear();
+    std::sort(exits.begin(), exits.end(), bySerial);
+    std::sort(enters.begin(), enters.end(), bySerial);
     for (ColliderRecord* c : exits) events_.push_back({Ref<Collider>(t->component), Ref<Collider>(c->component), false});
     for (ColliderRecord* c : enters) events_.push_back({Ref<Collider>(t->component), Ref<Collider>(c->component), true});
   }
@@ -164,82 +197,97 @@ void PhysicsWorldImpl::detectTriggers() {
 
 namespace {
 
+bool live(const ColliderRecord& c) { return !c.dead && c.role != ColliderRole::Off; }
+
 // A remembered contact still stands for the collider only if it was not switched off and
 // on again since.
-const TriggerContact* sameLife(const TriggerContact* old, const ColliderRecord& c) {
-  return old && old->otherOffCount == c.offCount ? old : nullptr;
-}
-
-bool live(const ColliderRecord& c) { return !c.dead && c.role != ColliderRole::Off; }
+bool sameLife(const TriggerContact& k) { return k.known && k.otherOffCount == k.other->offCount; }
 
 }  // namespace
 
-void PhysicsWorldImpl::recheckAll(ColliderRecord& t, std::vector<ColliderRecord*>& exits,
-                                  std::vector<ColliderRecord*>& enters) {
-  gatherCandidates(t, candidates_);
-  // A contact remembered from the last step whose collider is no longer a candidate: an
-  // exit if that collider is still on, else a silent end.
-  auto endContact = [&](const TriggerContact& old) {
-    if (old.touching && live(*old.other) && sameLife(&old, *old.other)) exits.push_back(old.other);
-  };
-
-  const std::vector<TriggerContact>& old = t.contacts;
-  nextContacts_.clear();
-  size_t i = 0;
-  for (ColliderRecord* c : candidates_) {
-    while (i < old.size() && old[i].other->serial < c->serial) endContact(old[i++]);
-    const TriggerContact* prev = nullptr;
-    if (i < old.size() && old[i].other == c) prev = sameLife(&old[i++], *c);
-    // Only what meets the trigger's own bounds is kept: the broadphase's padded bounds
-    // reach further, and a contact kept beyond the bounds would not hear when its
-    // collider moves or goes.
-    const bool was = prev && prev->touching;
-    if (!t.bounds.overlaps(poseOfBounds(*c))) {
-      if (was) exits.push_back(c);
-      continue;
-    }
-    const TriggerContact next = contactWith(t, *c, prev);
-    if (next.touching && !was) enters.push_back(c);
-    if (!next.touching && was) exits.push_back(c);
-    nextContacts_.push_back(next);
+void PhysicsWorldImpl::contactsToLookAt(ColliderRecord& t, std::vector<ColliderRecord*>& exits,
+                                        std::vector<uint32_t>& out) {
+  if (t.regather) regatherContacts(t, exits, out);
+  if (t.retestAll) {
+    t.contacts.forEach([&](uint32_t slot) { out.push_back(slot); });
+    return;
   }
-  while (i < old.size()) endContact(old[i++]);
-  std::swap(t.contacts, nextContacts_);
+  if (t.movedNow) t.contacts.takeDue(t.travel, out);
+  // What changed near it: a contact to look at again, or one to make.
+  for (ColliderRecord* c : t.nearChanges) {
+    uint32_t slot = t.contacts.find(c);
+    if (slot == TriggerContacts::kNone) {
+      if (!live(*c) || !poseOfBounds(*c).overlaps(t.reach)) continue;
+      slot = t.contacts.add(c);
+    }
+    out.push_back(slot);
+  }
 }
 
-void PhysicsWorldImpl::recheckNear(ColliderRecord& t, std::vector<ColliderRecord*>& exits,
-                                   std::vector<ColliderRecord*>& enters) {
-  // The same answers recheckAll would give, for the changed colliders only: a collider that
-  // did not change near an unchanged trigger keeps its contact as it was.
-  // One merge of the remembered contacts with the changes, both by serial: a trigger that
-  // holds thousands of pieces pays once a pass, not once a change.
-  std::vector<ColliderRecord*>& changed = t.nearChanges;
-  std::sort(changed.begin(), changed.end(), bySerial);
-  const std::vector<TriggerContact>& old = t.contacts;
-  nextContacts_.clear();
-  size_t i = 0;
-  for (ColliderRecord* c : changed) {
-    // The untouched run before it goes over whole.
-    const auto from = old.begin() + std::ptrdiff_t(i);
-    const auto to = std::lower_bound(from, old.end(), c->serial,
-                                     [](const TriggerContact& k, uint64_t serial) { return k.other->serial < serial; });
-    nextContacts_.insert(nextContacts_.end(), from, to);
-    i = size_t(to - old.begin());
-    const bool known = i < old.size() && old[i].other == c;
-    const TriggerContact* prev = known ? sameLife(&old[i], *c) : nullptr;
-    if (known) ++i;
-    const bool was = prev && prev->touching;
-    if (live(*c) && t.bounds.overlaps(poseOfBounds(*c))) {
-      const TriggerContact next = contactWith(t, *c, prev);
-      if (next.touching && !was) enters.push_back(c);
-      if (!next.touching && was) exits.push_back(c);
-      nextContacts_.push_back(next);
-      continue;
-    }
-    if (was && live(*c)) exits.push_back(c);
+void PhysicsWorldImpl::regatherContacts(ColliderRecord& t, std::vector<ColliderRecord*>& exits,
+                                        std::vector<uint32_t>& out) {
+  gatherCandidates(t, candidates_);
+  for (ColliderRecord* c : candidates_) {
+    // Only what meets the reach itself is held: the broadphase's padded bounds reach
+    // further, and a contact held beyond the reach would not hear when its collider moves
+    // or goes.
+    if (!poseOfBounds(*c).overlaps(t.reach)) continue;
+    uint32_t slot = t.contacts.find(c);
+    if (slot == TriggerContacts::kNone) slot = t.contacts.add(c);
+    TriggerContact& k = t.contacts[slot];
+    k.gatheredAt = triggerPass_;
+    // Changes near a trigger that gathers are not told to it: found here instead.
+    if (!k.known || k.otherPose != c->poseVersion || !sameLife(k)) out.push_back(slot);
   }
-  nextContacts_.insert(nextContacts_.end(), old.begin() + std::ptrdiff_t(i), old.end());
-  std::swap(t.contacts, nextContacts_);
+  // What the gathering did not find is out of the reach now, or gone.
+  t.contacts.forEach([&](uint32_t slot) {
+    const TriggerContact& k = t.contacts[slot];
+    if (k.gatheredAt == triggerPass_) return;
+    if (k.touching && sameLife(k) && live(*k.other)) exits.push_back(k.other);
+    t.contacts.drop(slot);
+  });
+}
+
+void PhysicsWorldImpl::lookAgain(ColliderRecord& t, uint32_t slot, std::vector<ColliderRecord*>& exits,
+                                 std::vector<ColliderRecord*>& enters) {
+  TriggerContact& k = t.contacts[slot];
+  ColliderRecord& c = *k.other;
+  k.lookedAt = triggerPass_;
+  const bool stands = sameLife(k);
+  const bool was = stands && k.touching;
+  if (!live(c) || !poseOfBounds(c).overlaps(t.reach)) {
+    // Switched off or gone: a silent end. Out of the reach: not touching.
+    if (was && live(c)) exits.push_back(&c);
+    t.contacts.drop(slot);
+    return;
+  }
+  if (t.bounds.overlaps(c.bounds)) ++stats.triggerCandidates;
+  // What is left of the answer's slack after the trigger's travel and the other's own move.
+  double left = -1.0;
+  if (stands && !t.retestAll) {
+    left = k.dueAt - t.travel;
+    if (c.poseVersion != k.otherPose) left -= double(movedWithRounding(movedThisPass(c, k.otherPose)));
+  }
+  if (left > 0.0) {
+    k.dueAt = t.travel + left;  // both moved less than the slack: the answer holds
+  } else {
+    const OverlapAnswer answer = freshAnswer(t, c);
+    k.touching = answer.touching;
+    k.dueAt = t.travel + double(answer.slack);
+  }
+  k.known = true;
+  k.otherPose = c.poseVersion;
+  k.otherOffCount = c.offCount;
+  t.contacts.schedule(slot);
+  if (k.touching && !was) enters.push_back(&c);
+  if (!k.touching && was) exits.push_back(&c);
+}
+
+OverlapAnswer PhysicsWorldImpl::freshAnswer(ColliderRecord& t, ColliderRecord& c) {
+  // Bounds apart: not touching, for as long as they stay apart.
+  if (!t.bounds.overlaps(c.bounds)) return {false, separationSlack(t.bounds, c.bounds)};
+  ++stats.exactTests;
+  return overlapWithSlack(t.pose, poseOf(c));
 }
 
 const Aabb& PhysicsWorldImpl::poseOfBounds(ColliderRecord& c) {
@@ -254,30 +302,6 @@ float PhysicsWorldImpl::movedThisPass(const ColliderRecord& r, uint64_t seenVers
     r.passMovedKnown = true;
   }
   return r.passMoved;
-}
-
-TriggerContact PhysicsWorldImpl::contactWith(ColliderRecord& t, ColliderRecord& c, const TriggerContact* prev) {
-  ++stats.triggerCandidates;
-  TriggerContact next{&c, c.offCount, c.poseVersion, t.poseVersion, false, 0.0f};
-  if (prev && prev->otherPose == c.poseVersion && prev->selfPose == t.poseVersion) {
-    next.touching = prev->touching;  // nothing moved: the last answer holds
-    next.slack = prev->slack;
-    return next;
-  }
-  // The contact was last looked at in an earlier pass, and every pass since in which either
-  // moved: what they moved in this one is all that can have eaten its slack.
-  const float spent =
-      prev ? movedWithRounding(movedThisPass(t, prev->selfPose) + movedThisPass(c, prev->otherPose)) : kNoSlack;
-  if (prev && prev->slack - spent > 0.0f) {
-    next.touching = prev->touching;  // both moved less than the answer's slack
-    next.slack = prev->slack - spent;
-  } else {
-    ++stats.exactTests;
-    const OverlapAnswer answer = overlapWithSlack(t.pose, poseOf(c));
-    next.touching = answer.touching;
-    next.slack = answer.slack;
-  }
-  return next;
 }
 
 void PhysicsWorldImpl::deliver(std::vector<TriggerEvent>& events) {

@@ -15,6 +15,7 @@
 #include "platform/physics/pair_cache.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/trigger_contacts.h"
 #include "platform/physics/world_shape.h"
 #include "platform/scene/handle.h"
 
@@ -44,19 +45,6 @@ inline constexpr int kGroupMover = 1 << 8;
 inline constexpr int kGroupDynamic = 1 << 9;
 inline constexpr int kMaskDynamic = kGroupStatic | kGroupKinematic | kGroupMover | kGroupDynamic;
 
-// A trigger's memory of one collider whose bounds met its own: the exact result and the
-// pose versions it was computed for, so that nothing is tested again while nothing moved.
-struct TriggerContact {
-  ColliderRecord* other = nullptr;
-  uint32_t otherOffCount = 0;
-  uint64_t otherPose = 0;
-  uint64_t selfPose = 0;
-  bool touching = false;
-  // How much farther the two may move between them before the answer could change
-  // (overlapWithSlack, less each move of either since).
-  float slack = 0.0f;
-};
-
 struct ColliderRecord {
   Collider* component = nullptr;  // null once destroyed; freed after the next trigger pass
   GameObject* object = nullptr;
@@ -84,8 +72,17 @@ struct ColliderRecord {
   uint64_t poseBuilt = 0;
   bool poseQueued = false;   // listed for the next trigger pass as changed
 
-  std::vector<TriggerContact> contacts;  // Trigger: by the other's serial
-  btDbvtNode* triggerLeaf = nullptr;     // Trigger: its bounds in the trigger tree
+  // Trigger: what it knows of the colliders within its reach, a box a little wider than its
+  // bounds (its leaf in the trigger tree). Moving within the reach it looks only at what
+  // changed near it and at the answers its travel has used up; once it leaves the reach it
+  // gathers its contacts again, around where it is.
+  TriggerContacts contacts;
+  btDbvtNode* triggerLeaf = nullptr;
+  Aabb reach;
+  double travel = 0.0;     // how far it moved, over every pass, rounded up
+  bool regather = false;   // gather the contacts within the reach this pass
+  bool retestAll = false;  // changed size or came on: every answer is looked at again
+  bool movedNow = false;   // moved since the last pass: answers may have come due
 
   // The trigger pass's memory: the pose it last saw and the box it was seen in, so that a
   // change reaches the triggers near where it was and where it is; a trigger that nothing
@@ -93,7 +90,6 @@ struct ColliderRecord {
   uint64_t passPose = 0;
   Aabb passBox;
   bool passBoxValid = false;
-  bool awake = false;  // Trigger: changed itself; every contact is looked at in this pass
   // Its volume as the trigger pass last saw it and the time before, in pass passMovedAt;
   // how far it moved between them is measured when a contact first asks (movedThisPass).
   WorldShape passShape;
@@ -233,10 +229,14 @@ class PhysicsWorldImpl {
   void placeTrigger(ColliderRecord& r);
   void wakeTriggersNearChanges();
   void detectTriggers();
+  void noteOwnMove(ColliderRecord& trigger);
   void gatherCandidates(ColliderRecord& trigger, std::vector<ColliderRecord*>& out);
-  void recheckAll(ColliderRecord& trigger, std::vector<ColliderRecord*>& exits, std::vector<ColliderRecord*>& enters);
-  void recheckNear(ColliderRecord& trigger, std::vector<ColliderRecord*>& exits, std::vector<ColliderRecord*>& enters);
-  TriggerContact contactWith(ColliderRecord& trigger, ColliderRecord& other, const TriggerContact* prev);
+  // The contacts whose answer may have changed this pass, as slots of trigger.contacts.
+  void contactsToLookAt(ColliderRecord& trigger, std::vector<ColliderRecord*>& exits, std::vector<uint32_t>& out);
+  void regatherContacts(ColliderRecord& trigger, std::vector<ColliderRecord*>& exits, std::vector<uint32_t>& out);
+  void lookAgain(ColliderRecord& trigger, uint32_t slot, std::vector<ColliderRecord*>& exits,
+                 std::vector<ColliderRecord*>& enters);
+  OverlapAnswer freshAnswer(ColliderRecord& trigger, ColliderRecord& other);
   // How far it moved in this pass; infinite when that is not known.
   float movedThisPass(const ColliderRecord& r, uint64_t seenVersion) const;
   const Aabb& poseOfBounds(ColliderRecord& r);
@@ -281,7 +281,7 @@ class PhysicsWorldImpl {
   std::vector<ColliderRecord*> poseChanged_;   // touched since the last trigger pass
   std::vector<ColliderRecord*> poseWalk_;      // scratch of wakeTriggersNearChanges
   std::vector<ColliderRecord*> candidates_;  // scratch
-  std::vector<TriggerContact> nextContacts_; // scratch
+  std::vector<uint32_t> contactWork_;        // scratch
   std::vector<TriggerEvent> events_;
 };
 

@@ -144,6 +144,14 @@ OverlapAnswer overlapWithSlack(const WorldShape& a, const WorldShape& b) {
 
 bool shapesOverlap(const WorldShape& a, const WorldShape& b) { return overlapWithSlack(a, b).touching; }
 
+float separationSlack(const Aabb& a, const Aabb& b) {
+  const Vec3 apart = glm::max(b.min - a.max, a.min - b.max);
+  const float gap = std::max({apart.x, apart.y, apart.z});
+  if (gap <= 0.0f) return 0.0f;
+  const Vec3 far = glm::max(glm::max(glm::abs(a.min), glm::abs(a.max)), glm::max(glm::abs(b.min), glm::abs(b.max)));
+  return slackOf(gap, 2.0f * glm::length(far));
+}
+
 float shapeDisplacement(const WorldShape& before, const WorldShape& after) {
   constexpr float kNever = std::numeric_limits<float>::infinity();
   if (before.kind != after.kind) return kNever;

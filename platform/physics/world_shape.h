@@ -43,6 +43,9 @@ struct OverlapAnswer {
   float slack = 0.0f;  // world units
 };
 OverlapAnswer overlapWithSlack(const WorldShape& a, const WorldShape& b);
+// How far two boxes that do not overlap may move between them (each face moves no farther
+// than the shape it bounds) and still not overlap, rounding allowed for. 0 when they overlap.
+float separationSlack(const Aabb& a, const Aabb& b);
 // No point of the shape moved farther than this from `before` to `after` (for a capsule the
 // farther segment end, for a box a bound over its corners), as overlapWithSlack counts it.
 // Infinite when its kind or size changed.

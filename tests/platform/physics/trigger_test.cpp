@@ -378,6 +378,144 @@ TEST_F(TriggerTest, TriggersCreepingAmongCollidersAgreeWithEveryPairTestedAtEver
   }
 }
 
+TEST_F(TriggerTest, MovingTriggersAmongCollidersThatMoveSwitchComeAndGoAgreeWithEveryPairTested) {
+  // Moving triggers hold what lies within a box a little wider than themselves and look only
+  // at what changed near them and at the answers their travel used up. Everything that can
+  // happen to what they hold happens here while they creep, jump, turn, grow and switch:
+  // colliders creep across the edge of that box, bodies fly through, colliders switch off
+  // (and off and on again between steps), go for good and appear.
+  Random rng(41);
+  struct Thing {
+    GameObject* object;
+    Collider* volume;
+    RigidBody* body = nullptr;  // kinematic ones are moved by code, dynamic ones by the step
+    Vec3 drift{0, 0, 0};
+  };
+  std::vector<Thing> things;
+  int made = 0;
+  auto makeThing = [&](Vec3 at) {
+    GameObject* o = object("C" + std::to_string(made), at);
+    o->setRotation(glm::angleAxis(rng.range(0.0f, 3.0f), glm::normalize(Vec3(rng.range(-1.0f, 1.0f), 1, 0.2f))));
+    Thing t{o, made % 3 == 0 ? static_cast<Collider*>(capsule(o, rng.range(0.2f, 0.8f), rng.range(0.3f, 2.5f), rng.range(0, 3)))
+                             : static_cast<Collider*>(box(o, Vec3(rng.range(0.3f, 1.5f), rng.range(0.3f, 1.5f), rng.range(0.3f, 1.5f))))};
+    if (made % 4 == 1) {
+      t.body = body(o, 1.0f, false);
+      t.body->setKinematic(true);
+      t.drift = Vec3(rng.range(-0.15f, 0.15f), 0, rng.range(-0.15f, 0.15f));
+    } else if (made % 7 == 2) {
+      t.body = body(o, 1.0f, false);
+      t.body->setVelocity(Vec3(rng.range(-4.0f, 4.0f), 0, rng.range(-4.0f, 4.0f)));
+    }
+    ++made;
+    things.push_back(t);
+  };
+  for (int i = 0; i < 90; ++i) makeThing(Vec3(rng.range(-20.0f, 20.0f), rng.range(-1.5f, 1.5f), rng.range(-20.0f, 20.0f)));
+
+  struct Creeper {
+    GameObject* object;
+    Collider* volume;
+    TouchCount* count;
+    Vec3 velocity;
+  };
+  std::vector<Creeper> creepers;
+  auto addCreeper = [&](const std::string& name, Vec3 at, Vec3 velocity, bool asCapsule) {
+    GameObject* o = object(name, at);
+    Collider* v = asCapsule ? static_cast<Collider*>(capsule(o, 6.0f, 6.0f, 1, true))
+                            : static_cast<Collider*>(box(o, Vec3(9, 3, 4), true));
+    creepers.push_back({o, v, o->addComponent<TouchCount>(), velocity});
+  };
+  addCreeper("Magnet", Vec3(-12, 0, -10), Vec3(0.09f, 0, 0.07f), true);
+  addCreeper("Slab", Vec3(12, 0, 10), Vec3(-0.08f, 0, -0.06f), false);
+  addCreeper("Ball", Vec3(0, 0, 12), Vec3(0.05f, 0, -0.11f), true);
+  // Small and quick: out of the box it holds at nearly every step.
+  GameObject* dart = object("Dart", Vec3(-15, 0, 15));
+  creepers.push_back({dart, box(dart, Vec3(1.5f, 2, 1.5f), true), dart->addComponent<TouchCount>(), Vec3(0.31f, 0, -0.27f)});
+
+  auto forget = [&](const std::string& name) {
+    for (Creeper& c : creepers) c.count->touching.erase(name);
+  };
+  for (int round = 0; round < 300; ++round) {
+    const float t = float(round);
+    for (Creeper& c : creepers) {
+      Vec3 p = c.object->position() + c.velocity + Vec3(0, 0.02f * std::sin(t * 0.1f), 0);
+      if (glm::abs(p.x) > 18 || glm::abs(p.z) > 18) c.velocity = -c.velocity;
+      if (rng.range(0, 60) == 0) p += Vec3(rng.range(-3.0f, 3.0f), 0, rng.range(-3.0f, 3.0f));  // a jump
+      c.object->setPosition(p);
+    }
+    creepers[1].object->setRotation(glm::angleAxis(0.013f * t, Vec3(0, 1, 0)));
+    if (round % 37 == 5)  // the magnet's reach grows and shrinks as it moves
+      static_cast<CapsuleCollider*>(creepers[0].volume)->setRadius(rng.range(4.0f, 8.0f));
+    if (round % 53 == 20) {  // a trigger switched off, then on again later
+      Creeper& c = creepers[2];
+      if (c.volume->enabled()) {
+        c.count->touching.clear();
+        forget(c.object->name());
+      }
+      c.volume->setEnabled(!c.volume->enabled());
+    }
+    for (Thing& th : things)
+      if (th.body && th.body->isKinematic()) th.object->setPosition(th.object->position() + th.drift);
+    for (int k = 0; k < 6; ++k) {
+      Thing& th = things[size_t(rng.range(0, int(things.size())))];
+      switch (rng.range(0, 4)) {
+        case 0:
+          if (th.volume->enabled()) forget(th.object->name());
+          th.volume->setEnabled(!th.volume->enabled());
+          break;
+        case 1:  // off and on again between two steps: a new contact
+          forget(th.object->name());
+          th.volume->setEnabled(!th.volume->enabled());
+          th.volume->setEnabled(!th.volume->enabled());
+          break;
+        case 2: th.object->setPosition(th.object->position() + Vec3(rng.range(-1.0f, 1.0f), 0, rng.range(-1.0f, 1.0f))); break;
+        case 3:
+          if (auto* b = dynamic_cast<BoxCollider*>(th.volume)) b->setSize(Vec3(rng.range(0.3f, 2.0f), 1, rng.range(0.3f, 2.0f)));
+          break;
+      }
+    }
+    if (round % 9 == 4) {  // one goes for good, another appears next to a trigger
+      const size_t gone = size_t(rng.range(0, int(things.size())));
+      forget(things[gone].object->name());
+      scene.destroy(things[gone].object);
+      things.erase(things.begin() + std::ptrdiff_t(gone));
+      const Creeper& near = creepers[size_t(round) % creepers.size()];
+      makeThing(near.object->position() + Vec3(rng.range(-7.0f, 7.0f), 0, rng.range(-7.0f, 7.0f)));
+    }
+    step();
+    for (const Creeper& c : creepers) {
+      std::set<std::string> expected;
+      if (c.volume->enabled()) {
+        const WorldShape self = c.volume->currentWorldShape();
+        for (const Thing& th : things)
+          if (th.volume->enabled() && shapesOverlap(self, th.volume->currentWorldShape()))
+            expected.insert(th.object->name());
+        for (const Creeper& o : creepers)
+          if (&o != &c && o.volume->enabled() && shapesOverlap(self, o.volume->currentWorldShape()))
+            expected.insert(o.object->name());
+      }
+      ASSERT_EQ(c.count->touching, expected) << c.object->name() << " in round " << round;
+    }
+  }
+}
+
+TEST_F(TriggerTest, ACollidersMoveIsHeardByATriggerThatMovesOutOfWhatItHolds) {
+  // A diamond-shaped zone holds a ball in a corner of its bounds, clear of it. In one step
+  // the zone moves for the first time, so it gathers what it holds anew, and the ball moves
+  // into it: the ball's move must not be lost in the gathering.
+  GameObject* zone = object("Zone", Vec3(0, 0, 0));
+  zone->setRotation(glm::angleAxis(45 * kDegToRad, Vec3(0, 1, 0)));
+  box(zone, Vec3(4, 2, 4), true);
+  TriggerLog* zoneLog = log(zone);
+  GameObject* crate = object("Crate", Vec3(2.4f, 0, 2.4f));
+  capsule(crate, 0.25f, 0.0f);
+  step(3);
+  ASSERT_TRUE(zoneLog->entries.empty());
+  zone->setPosition(Vec3(0.01f, 0, 0));
+  crate->setPosition(Vec3(0.5f, 0, 0.5f));
+  step();
+  EXPECT_EQ(zoneLog->entries, (std::vector<Entry>{{4, true, "Crate"}}));
+}
+
 TEST_F(TriggerTest, ABigTriggerSweepingPastZonesAtRestLeavesEveryZoneWithWhatItTouches) {
   // Zones that never move hold solids and bodies while a big trigger walks over them and the
   // solids move, switch and go: each zone looks only at what changed near it, and what it
