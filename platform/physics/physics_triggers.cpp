@@ -48,10 +48,15 @@ struct TriggerCollector : btDbvt::ICollide {
 // the only ones it can have changed.
 struct ChangeNotifier : btDbvt::ICollide {
   ColliderRecord* changed = nullptr;
+  std::vector<ColliderRecord*>* listed = nullptr;
   void Process(const btDbvtNode* leaf) override {
     auto* trigger = static_cast<ColliderRecord*>(leaf->data);
-    if (trigger != changed && !trigger->regather && trigger->object != changed->object)
-      trigger->nearChanges.push_back(changed);
+    if (trigger == changed || trigger->regather || trigger->object == changed->object) return;
+    trigger->nearChanges.push_back(changed);
+    if (!trigger->listed) {
+      trigger->listed = true;
+      listed->push_back(trigger);
+    }
   }
 };
 
@@ -91,6 +96,7 @@ void PhysicsWorldImpl::addTrigger(ColliderRecord& r) {
   r.regather = true;
   r.retestAll = true;
   r.contacts.clear();
+  listTrigger(r);
   if (!r.triggerLeaf) r.triggerLeaf = triggerTree_.insert(volumeOf(r.reach), &r);
   triggers_.insert(std::upper_bound(triggers_.begin(), triggers_.end(), &r, bySerial), &r);
 }
@@ -109,8 +115,15 @@ void PhysicsWorldImpl::placeTrigger(ColliderRecord& r) {
   if (contains(r.reach, r.bounds)) return;  // what it holds still covers where it is
   r.reach = reachAround(r.bounds);
   r.regather = true;
+  listTrigger(r);
   btDbvtVolume volume = volumeOf(r.reach);
   triggerTree_.update(r.triggerLeaf, volume);
+}
+
+void PhysicsWorldImpl::listTrigger(ColliderRecord& r) {
+  if (r.listed) return;
+  r.listed = true;
+  triggersToLook_.push_back(&r);
 }
 
 void PhysicsWorldImpl::gatherCandidates(ColliderRecord& trigger, std::vector<ColliderRecord*>& out) {
@@ -132,6 +145,7 @@ void PhysicsWorldImpl::wakeTriggersNearChanges() {
   // meet where it was or where it is now: only their contacts with it can have changed. A
   // trigger that moved looks again at the answers its travel used up.
   ChangeNotifier notify;
+  notify.listed = &triggersToLook_;
   poseWalk_.swap(poseChanged_);
   poseChanged_.clear();
   std::sort(poseWalk_.begin(), poseWalk_.end(), bySerial);  // the order of every report after
@@ -161,6 +175,7 @@ void PhysicsWorldImpl::wakeTriggersNearChanges() {
 
 void PhysicsWorldImpl::noteOwnMove(ColliderRecord& t) {
   t.movedNow = true;
+  listTrigger(t);
   const float moved = movedThisPass(t, t.passPose);
   if (std::isfinite(moved))
     t.travel += double(movedWithRounding(moved));
@@ -172,14 +187,17 @@ void PhysicsWorldImpl::noteOwnMove(ColliderRecord& t) {
 void PhysicsWorldImpl::detectTriggers() {
   ++triggerPass_;
   wakeTriggersNearChanges();
+  stats.triggers = int(triggers_.size());
+  // Only the triggers that moved, or that something near changed for: the others' contacts
+  // hold. In creation order, the order of the reports.
+  std::sort(triggersToLook_.begin(), triggersToLook_.end(), bySerial);
   std::vector<ColliderRecord*> exits, enters;
-  for (ColliderRecord* t : triggers_) {
+  for (ColliderRecord* t : triggersToLook_) {
+    t->listed = false;
     if (t->role != ColliderRole::Trigger) {
       t->nearChanges.clear();
       continue;
     }
-    ++stats.triggers;
-    if (!t->regather && !t->movedNow && t->nearChanges.empty()) continue;  // its contacts hold
     exits.clear();
     enters.clear();
     contactWork_.clear();
@@ -193,6 +211,7 @@ void PhysicsWorldImpl::detectTriggers() {
     for (ColliderRecord* c : exits) events_.push_back({Ref<Collider>(t->component), Ref<Collider>(c->component), false});
     for (ColliderRecord* c : enters) events_.push_back({Ref<Collider>(t->component), Ref<Collider>(c->component), true});
   }
+  triggersToLook_.clear();
 }
 
 namespace {

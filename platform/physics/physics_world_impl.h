@@ -83,6 +83,7 @@ struct ColliderRecord {
   bool regather = false;   // gather the contacts within the reach this pass
   bool retestAll = false;  // changed size or came on: every answer is looked at again
   bool movedNow = false;   // moved since the last pass: answers may have come due
+  bool listed = false;     // in the list of triggers the next pass looks at
 
   // The trigger pass's memory: the pose it last saw and the box it was seen in, so that a
   // change reaches the triggers near where it was and where it is; a trigger that nothing
@@ -230,6 +231,7 @@ class PhysicsWorldImpl {
   void wakeTriggersNearChanges();
   void detectTriggers();
   void noteOwnMove(ColliderRecord& trigger);
+  void listTrigger(ColliderRecord& trigger);  // the next pass looks at it
   void gatherCandidates(ColliderRecord& trigger, std::vector<ColliderRecord*>& out);
   // The contacts whose answer may have changed this pass, as slots of trigger.contacts.
   void contactsToLookAt(ColliderRecord& trigger, std::vector<ColliderRecord*>& exits, std::vector<uint32_t>& out);
@@ -260,6 +262,7 @@ class PhysicsWorldImpl {
   std::vector<BlockPool<BodyRecord>::Ptr> bodies_;  // by serial
   std::vector<ColliderRecord*> triggers_;                   // role Trigger, by serial
   std::vector<ColliderRecord*> movers_;                     // role Mover
+  std::vector<ColliderRecord*> triggersToLook_;             // with something to look at
   btDbvt triggerTree_;  // bounds of the triggers: they are not in Bullet's world
   uint64_t nextSerial_ = 1;
   uint64_t triggerPass_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/physics/trigger_contacts.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace eng {
 
@@ -45,8 +46,12 @@ void TriggerContacts::clear() {
 }
 
 void TriggerContacts::schedule(uint32_t slot) {
+  if (slots_[slot].dueAt < slots_[slot].scheduledAt) push(slot);
+}
+
+void TriggerContacts::push(uint32_t slot) {
   TriggerContact& c = slots_[slot];
-  ++c.stamp;  // whatever was scheduled for it before is stale now
+  c.scheduledAt = c.dueAt;  // whatever was scheduled for it before is stale now
   dues_.push_back({c.dueAt, slot, c.stamp});
   std::push_heap(dues_.begin(), dues_.end(), later);
   // A trigger at rest never reaches its dues while the colliders around it come and go:
@@ -60,8 +65,12 @@ void TriggerContacts::takeDue(double travel, std::vector<uint32_t>& out) {
     std::pop_heap(dues_.begin(), dues_.end(), later);
     dues_.pop_back();
     if (!current(d)) continue;
-    ++slots_[d.slot].stamp;
-    out.push_back(d.slot);
+    TriggerContact& c = slots_[d.slot];
+    c.scheduledAt = std::numeric_limits<double>::infinity();
+    if (c.dueAt <= travel)
+      out.push_back(d.slot);
+    else
+      push(d.slot);  // its answer was found to last longer since
   }
 }
 

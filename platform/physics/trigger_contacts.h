@@ -5,6 +5,7 @@
 // due, not at every collider it holds.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +19,10 @@ struct TriggerContact {
   uint64_t otherPose = 0;      // its pose version when last looked at
   // The trigger's travel at which the answer may first change, the other standing still.
   double dueAt = 0.0;
-  uint32_t stamp = 0;      // bumped whenever the contact is rescheduled or dropped
+  // Its entry on the schedule (infinite: none). An entry earlier than dueAt is put back
+  // when it comes up, so that an answer that lasts longer costs no new entry.
+  double scheduledAt = std::numeric_limits<double>::infinity();
+  uint32_t stamp = 0;      // bumped whenever the contact is made or dropped
   uint64_t lookedAt = 0;   // the pass that last looked at it: once a pass at most
   uint64_t gatheredAt = 0; // the last gathering that found it within the reach
   bool known = false;      // answered before: touching and dueAt mean something
@@ -59,13 +63,17 @@ class TriggerContacts {
     uint32_t stamp;
   };
   static bool later(const Due& a, const Due& b) { return a.at > b.at; }
-  bool current(const Due& d) const { return slots_[d.slot].inUse && slots_[d.slot].stamp == d.stamp; }
+  bool current(const Due& d) const {
+    const TriggerContact& c = slots_[d.slot];
+    return c.inUse && c.stamp == d.stamp && c.scheduledAt == d.at;
+  }
+  void push(uint32_t slot);
   void dropStaleDues();
 
   std::vector<TriggerContact> slots_;
   std::vector<uint32_t> freeSlots_;
   std::unordered_map<const ColliderRecord*, uint32_t> index_;
-  std::vector<Due> dues_;  // a min-heap on `at`; entries of an older stamp are stale
+  std::vector<Due> dues_;  // a min-heap on `at`; entries not current are stale
 };
 
 }  // namespace eng

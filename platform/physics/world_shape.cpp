@@ -63,16 +63,21 @@ float scaleOf(const WorldShape& a, const WorldShape& b) {
          glm::length(b.halfExtents);
 }
 
-bool boxesExactlyOverlap(const WorldShape& a, const WorldShape& b);
+OverlapAnswer boxesExactlyOverlap(const WorldShape& a, const WorldShape& b);
 
 OverlapAnswer boxesOverlap(const WorldShape& a, const WorldShape& b) {
   const float reach = glm::length(a.halfExtents) + glm::length(b.halfExtents);
   const float d = glm::distance(a.centre, b.centre);
   if (d > reach * (1.0f + kSphereMargin)) return {false, slackOf(d - reach * (1.0f + kSphereMargin), scaleOf(a, b))};
-  return {boxesExactlyOverlap(a, b), 0.0f};
+  const OverlapAnswer exact = boxesExactlyOverlap(a, b);
+  return {exact.touching, slackOf(exact.slack, scaleOf(a, b))};
 }
 
-bool boxesExactlyOverlap(const WorldShape& a, const WorldShape& b) {
+// The slack before rounding: the widest gap along a face normal of either box when they are
+// apart (0 if only an edge axis parts them); when they overlap, how deep the centre of one
+// lies inside the other (a ball that deep around it lies inside, and stays inside the other
+// as long as both move less than its radius between them).
+OverlapAnswer boxesExactlyOverlap(const WorldShape& a, const WorldShape& b) {
   const glm::mat3 ua = glm::mat3_cast(a.rotation);
   const glm::mat3 ub = glm::mat3_cast(b.rotation);
   const Vec3& ea = a.halfExtents;
@@ -88,14 +93,21 @@ bool boxesExactlyOverlap(const WorldShape& a, const WorldShape& b) {
   const Vec3 d = b.centre - a.centre;
   const float t[3] = {glm::dot(d, ua[0]), glm::dot(d, ua[1]), glm::dot(d, ua[2])};
 
+  float gap = 0.0f;
+  float bInsideA = std::numeric_limits<float>::max();
   for (int i = 0; i < 3; ++i) {
     const float rb = eb[0] * AR[i][0] + eb[1] * AR[i][1] + eb[2] * AR[i][2];
-    if (std::abs(t[i]) > ea[i] + rb) return false;
+    gap = std::max(gap, std::abs(t[i]) - (ea[i] + rb));
+    bInsideA = std::min(bInsideA, ea[i] - std::abs(t[i]));
   }
+  float aInsideB = std::numeric_limits<float>::max();
   for (int j = 0; j < 3; ++j) {
     const float ra = ea[0] * AR[0][j] + ea[1] * AR[1][j] + ea[2] * AR[2][j];
-    if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + eb[j]) return false;
+    const float along = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+    gap = std::max(gap, std::abs(along) - (ra + eb[j]));
+    aInsideB = std::min(aInsideB, eb[j] - std::abs(along));
   }
+  if (gap > 0.0f) return {false, gap};
   // Axes A_i x B_j.
   for (int i = 0; i < 3; ++i) {
     const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
@@ -103,10 +115,10 @@ bool boxesExactlyOverlap(const WorldShape& a, const WorldShape& b) {
       const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
       const float ra = ea[i1] * AR[i2][j] + ea[i2] * AR[i1][j];
       const float rb = eb[j1] * AR[i][j2] + eb[j2] * AR[i][j1];
-      if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+      if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return {false, 0.0f};
     }
   }
-  return true;
+  return {true, std::max({0.0f, bInsideA, aInsideB})};
 }
 
 // The sphere tests depend only on the distance from the box's centre to the capsule's

@@ -121,6 +121,75 @@ TEST(WorldShape, SegmentSegmentDistanceMatchesDenseSampling) {
   }
 }
 
+// A move of the shape: turned about its centre, then shifted.
+WorldShape moved(const WorldShape& s, Quat turn, Vec3 shift) {
+  if (s.kind == WorldShape::Kind::Box) return WorldShape::box(s.centre + shift, glm::normalize(turn * s.rotation), s.halfExtents);
+  return WorldShape::capsule(s.centre + shift + turn * (s.segmentA - s.centre), s.centre + shift + turn * (s.segmentB - s.centre),
+                             s.radius);
+}
+
+// An answer settled with slack must be the answer after any moves of the two that add up to
+// less than the slack, and so must bounds kept apart by theirs: boxes of every shape and
+// turn, near each other, overlapping a little, one deep inside the other, and capsules.
+TEST(WorldShape, AnAnswerHoldsForEveryMoveWithinItsSlack) {
+  Random rng(31);
+  auto randomTurn = [&] {
+    return glm::normalize(Quat(rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f)));
+  };
+  auto randomShape = [&](Vec3 at, bool big) {
+    const float s = big ? 6.0f : 1.0f;
+    if (rng.range(0, 3) == 0) {
+      const Vec3 half = Vec3(rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f)) * s;
+      return WorldShape::capsule(at - half, at + half, rng.range(0.1f, 1.0f) * s);
+    }
+    return WorldShape::box(at, randomTurn(), Vec3(rng.range(0.1f, 1.0f), rng.range(0.1f, 1.0f), rng.range(0.1f, 1.0f)) * s);
+  };
+  int boxesTouchingWithSlack = 0, boxesApartWithSlack = 0, boundsApartWithSlack = 0;
+  for (int n = 0; n < 20000; ++n) {
+    const Vec3 origin(rng.range(-50.0f, 50.0f), rng.range(-3.0f, 3.0f), rng.range(-50.0f, 50.0f));
+    const WorldShape a = randomShape(origin, n % 2 == 0);
+    const WorldShape b = randomShape(origin + Vec3(rng.range(-6.0f, 6.0f), rng.range(-3.0f, 3.0f), rng.range(-6.0f, 6.0f)), false);
+    const OverlapAnswer answer = overlapWithSlack(a, b);
+    ASSERT_EQ(answer.touching, shapesOverlap(b, a)) << n;
+    const float boundsSlack = separationSlack(boundsOf(a), boundsOf(b));
+    const float slack = std::max(answer.slack, boundsSlack);
+    if (slack <= 0.0f) continue;
+    const bool boxes = a.kind == WorldShape::Kind::Box && b.kind == WorldShape::Kind::Box;
+    if (boxes && answer.slack > 0.0f) ++(answer.touching ? boxesTouchingWithSlack : boxesApartWithSlack);
+    if (boundsSlack > 0.0f) ++boundsApartWithSlack;
+    for (int k = 0; k < 4; ++k) {
+      // Each shape's share of the slack, spent on a turn and a shift; the last case of a
+      // pair spends nearly all of it.
+      const float share = rng.range(0.0f, 1.0f);
+      const float use = k == 3 ? 0.999f : rng.range(0.0f, 0.999f);
+      auto spend = [&](const WorldShape& s, float budget) {
+        const float angle = rng.range(0.0f, 1.0f) * 0.5f;
+        const Quat turn = glm::angleAxis(angle, glm::normalize(Vec3(rng.range(-1.0f, 1.0f), 1, rng.range(-1.0f, 1.0f))));
+        const Vec3 dir = glm::normalize(Vec3(rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f)) + Vec3(1e-3f));
+        WorldShape turned = moved(s, turn, Vec3(0));
+        float d = shapeDisplacement(s, turned);
+        if (d > budget) {  // too much turn for the budget: no turn
+          turned = s;
+          d = 0.0f;
+        }
+        return moved(turned, identityQuat(), dir * (budget - d) * rng.range(0.0f, 1.0f));
+      };
+      const WorldShape a2 = spend(a, slack * use * share);
+      const WorldShape b2 = spend(b, slack * use * (1.0f - share));
+      const float spent = shapeDisplacement(a, a2) + shapeDisplacement(b, b2);
+      if (spent < answer.slack) {
+        ASSERT_EQ(shapesOverlap(a2, b2), answer.touching) << n << " move " << k;
+      }
+      if (spent < boundsSlack) {
+        ASSERT_FALSE(boundsOf(a2).overlaps(boundsOf(b2))) << n << " move " << k;
+      }
+    }
+  }
+  EXPECT_GT(boxesTouchingWithSlack, 500);
+  EXPECT_GT(boxesApartWithSlack, 500);
+  EXPECT_GT(boundsApartWithSlack, 500);
+}
+
 TEST(WorldShape, BoundsOfATurnedBoxAndACapsule) {
   const Aabb b = boundsOf(WorldShape::box({1, 2, 3}, yaw(45), Vec3(1, 0.5f, 1)));
   const float reach = std::sqrt(2.0f);
