@@ -167,17 +167,19 @@ float separationSlack(const Aabb& a, const Aabb& b) {
 float shapeDisplacement(const WorldShape& before, const WorldShape& after) {
   constexpr float kNever = std::numeric_limits<float>::infinity();
   if (before.kind != after.kind) return kNever;
+  // A change of size moves each point by no more than the change: a world scale recomputed
+  // from a turned parent differs in its last bits from one step to the next.
   if (after.kind == WorldShape::Kind::Box) {
-    if (before.halfExtents != after.halfExtents) return kNever;
-    // A point at distance |h| from the centre moves by at most the centre's move plus
-    // |R' - R| |h| = 2 sin(angle / 2) |h|, the angle between the two rotations.
+    // A point at h from the centre moves by at most the centre's move, |R' - R| |h'| =
+    // 2 sin(angle / 2) |h'| (the angle between the two rotations) and |h' - h|.
     const float dot = glm::dot(before.rotation, after.rotation);
     const float norms = glm::dot(before.rotation, before.rotation) * glm::dot(after.rotation, after.rotation);
     const float sinHalf = norms > 0.0f ? std::sqrt(std::max(0.0f, 1.0f - dot * dot / norms)) : 1.0f;
-    return glm::distance(before.centre, after.centre) + 2.0f * sinHalf * glm::length(after.halfExtents);
+    return glm::distance(before.centre, after.centre) + 2.0f * sinHalf * glm::length(after.halfExtents) +
+           glm::distance(before.halfExtents, after.halfExtents);
   }
-  if (before.radius != after.radius) return kNever;
-  return std::max(glm::distance(before.segmentA, after.segmentA), glm::distance(before.segmentB, after.segmentB));
+  return std::max(glm::distance(before.segmentA, after.segmentA), glm::distance(before.segmentB, after.segmentB)) +
+         std::abs(after.radius - before.radius);
 }
 
 float segmentBoxDistanceSquared(Vec3 p, Vec3 q, Vec3 h) {

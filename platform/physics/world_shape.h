@@ -47,8 +47,8 @@ OverlapAnswer overlapWithSlack(const WorldShape& a, const WorldShape& b);
 // than the shape it bounds) and still not overlap, rounding allowed for. 0 when they overlap.
 float separationSlack(const Aabb& a, const Aabb& b);
 // No point of the shape moved farther than this from `before` to `after` (for a capsule the
-// farther segment end, for a box a bound over its corners), as overlapWithSlack counts it.
-// Infinite when its kind or size changed.
+// farther segment end, for a box a bound over its corners, each plus the change of size), as
+// overlapWithSlack counts it. Infinite when its kind changed.
 float shapeDisplacement(const WorldShape& before, const WorldShape& after);
 
 // Squared distance between the segment [p, q] and an axis-aligned box centred at the origin.

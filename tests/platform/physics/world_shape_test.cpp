@@ -172,7 +172,14 @@ TEST(WorldShape, AnAnswerHoldsForEveryMoveWithinItsSlack) {
           turned = s;
           d = 0.0f;
         }
-        return moved(turned, identityQuat(), dir * (budget - d) * rng.range(0.0f, 1.0f));
+        WorldShape out = moved(turned, identityQuat(), dir * (budget - d) * rng.range(0.0f, 1.0f));
+        // Now and then a little bigger or smaller, as a scale recomputed with rounding is.
+        const float grow = rng.range(0, 3) == 0 ? rng.range(-0.3f, 0.3f) * (budget - shapeDisplacement(s, out)) : 0.0f;
+        if (out.kind == WorldShape::Kind::Box)
+          out.halfExtents = glm::max(out.halfExtents + Vec3(grow) * 0.577f, Vec3(0.01f));
+        else
+          out.radius = std::max(out.radius + grow, 0.01f);
+        return out;
       };
       const WorldShape a2 = spend(a, slack * use * share);
       const WorldShape b2 = spend(b, slack * use * (1.0f - share));
