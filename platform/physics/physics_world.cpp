@@ -95,7 +95,7 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
   rec->component = &c;
   rec->object = &c.object();
   rec->serial = nextSerial_++;
-  rec->isMover = dynamic_cast<CharacterMover*>(&c) != nullptr;
+  rec->isMover = componentAs<CharacterMover>(&c) != nullptr;
   rec->offCount = c.offCount_;
   c.record_ = rec.get();
   touchPose(*rec);  // a new collider is news to the triggers around it
@@ -159,7 +159,7 @@ void PhysicsWorldImpl::removeBody(RigidBody& b) {
 
 void PhysicsWorldImpl::touchColliders(GameObject& object) {
   for (auto& c : object.components())
-    if (auto* col = dynamic_cast<Collider*>(c.get())) col->markChanged();
+    if (auto* col = componentAs<Collider>(c.get())) col->markChanged();
 }
 
 // --- one step ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/base/random.h"
@@ -12,6 +13,7 @@
 #include "platform/scene/handle.h"
 #include "platform/scene/scene_order.h"
 #include "platform/scene/scene_system.h"
+#include "platform/scene/type_key.h"
 #include "platform/scene/type_registry.h"
 #include "platform/services/services.h"
 #include "platform/time/game_clock.h"
@@ -98,17 +100,25 @@ class Scene {
   // The scene's system of type T, made on first use.
   template <class T>
   T& system() {
-    for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    if (T* found = findSystem<T>()) return *found;
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
     addSystem(std::move(owned));
+    systemByType_.emplace_back(typeKeyOf<T>(), &ref);
     return ref;
   }
   template <class T>
   T* findSystem() const {
+    // Components ask for their system as they wake and as they play: remembered by type,
+    // so that is not a failed dynamic_cast for every other system each time.
+    const TypeKey key = typeKeyOf<T>();
+    for (const auto& known : systemByType_)
+      if (known.first == key) return static_cast<T*>(known.second);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        systemByType_.emplace_back(key, t);
+        return t;
+      }
     return nullptr;
   }
   void addSystem(std::unique_ptr<SceneSystem> system);
@@ -227,6 +237,7 @@ class Scene {
 
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<SceneSystem*> systemOrder_;
+  mutable std::vector<std::pair<TypeKey, void*>> systemByType_;  // each points at a T of its key
 };
 
 }  // namespace eng
