@@ -413,8 +413,8 @@ void PhysicsWorldImpl::rebuildBodyShape(BodyRecord& b) {
   Vec3 lo(0), hi(0);
   bool any = false;
   for (auto& comp : b.object->components()) {
-    auto* c = dynamic_cast<Collider*>(comp.get());
-    if (!c || c->isTrigger() || dynamic_cast<CharacterMover*>(c)) continue;
+    auto* c = componentAs<Collider>(comp.get());
+    if (!c || c->isTrigger() || componentAs<CharacterMover>(c)) continue;
     const ScaledShape s = c->scaledShape(b.scale);
     const Vec3 e = boxExtent(s);
     lo = any ? glm::min(lo, s.offset - e) : s.offset - e;
