@@ -19,7 +19,8 @@ void FrameLoop::runFrame(Ticks dt) {
   clock.beginFrame(dt);
   // Game code may make a scene's first system of a kind while the systems run (a clone
   // wakes a component); each phase walks the list as it stood when the phase began.
-  std::vector<SceneSystem*> systems = scene_.systemsInOrder();
+  std::vector<SceneSystem*>& systems = systems_;
+  systems = scene_.systemsInOrder();
 
   for (auto* s : systems) s->input();
   scene_.runPendingStarts();

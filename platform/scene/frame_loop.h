@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/time/game_clock.h"
 
 namespace eng {
 
 class Scene;
+class SceneSystem;
 
 struct FrameLoopSettings {
   Ticks physicsStep = 20'000'000;  // 0.02 s: 50 physics steps a second
@@ -41,6 +43,8 @@ class FrameLoop {
   uint64_t fixedFrames_ = 0;  // frames run by runFixedFrames, for exact totals
   int fixedFps_ = 0;
   Ticks fixedStart_ = 0;
+  // The systems as the current phase began, kept between frames so that a frame allocates none.
+  std::vector<SceneSystem*> systems_;
 };
 
 }  // namespace eng
