@@ -73,10 +73,28 @@ OverlapAnswer boxesOverlap(const WorldShape& a, const WorldShape& b) {
   return {exact.touching, slackOf(exact.slack, scaleOf(a, b))};
 }
 
+// How deep the point lies inside the box (negative outside): the distance to its nearest face.
+float depthIn(const glm::mat3& axes, const WorldShape& box, Vec3 p) {
+  const Vec3 d = p - box.centre;
+  float depth = std::numeric_limits<float>::max();
+  for (int i = 0; i < 3; ++i) depth = std::min(depth, box.halfExtents[i] - std::abs(glm::dot(d, axes[i])));
+  return depth;
+}
+
+// The point of the box nearest to p.
+Vec3 clampInto(const glm::mat3& axes, const WorldShape& box, Vec3 p) {
+  const Vec3 d = p - box.centre;
+  Vec3 out = box.centre;
+  for (int i = 0; i < 3; ++i)
+    out += axes[i] * std::clamp(glm::dot(d, axes[i]), -box.halfExtents[i], box.halfExtents[i]);
+  return out;
+}
+
 // The slack before rounding: the widest gap along a face normal of either box when they are
-// apart (0 if only an edge axis parts them); when they overlap, how deep the centre of one
-// lies inside the other (a ball that deep around it lies inside, and stays inside the other
-// as long as both move less than its radius between them).
+// apart (0 if only an edge axis parts them); when they overlap, how deep a point of one lies
+// inside the other (a ball that deep around it lies inside the other, and still holds the
+// point while the two move less than its radius between them). The points tried are each
+// centre and the point of each box nearest to the other's centre.
 OverlapAnswer boxesExactlyOverlap(const WorldShape& a, const WorldShape& b) {
   const glm::mat3 ua = glm::mat3_cast(a.rotation);
   const glm::mat3 ub = glm::mat3_cast(b.rotation);
@@ -118,7 +136,9 @@ OverlapAnswer boxesExactlyOverlap(const WorldShape& a, const WorldShape& b) {
       if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return {false, 0.0f};
     }
   }
-  return {true, std::max({0.0f, bInsideA, aInsideB})};
+  const float deepest = std::max({bInsideA, aInsideB, depthIn(ub, b, clampInto(ua, a, b.centre)),
+                                  depthIn(ua, a, clampInto(ub, b, a.centre))});
+  return {true, std::max(0.0f, deepest)};
 }
 
 // The sphere tests depend only on the distance from the box's centre to the capsule's
