@@ -138,6 +138,33 @@ TEST(SceneObjects, FindAllWithTagFollowsRetagsMovesAndDestroys) {
   }
 }
 
+// Lookups by type remember each class's answer; asked through bases and derived classes in
+// turn, on objects whose components come in different orders, they agree with dynamic_cast.
+TEST(SceneObjects, ComponentLookupsByTypeFindDerivedKindsInOrder) {
+  struct LoudRecorder : test::Recorder {};
+  Scene scene(test::registry());
+  GameObject* a = scene.createObject("A");
+  auto* linker = a->addComponent<test::Linker>();
+  auto* loud = a->addComponent<LoudRecorder>();
+  GameObject* b = scene.createObject("B");
+  auto* plain = b->addComponent<test::Recorder>();
+  GameObject* c = scene.createObject("C");
+  auto* loud2 = c->addComponent<LoudRecorder>();
+  auto* plain2 = c->addComponent<test::Recorder>();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first asked" : "answered from memory");
+    EXPECT_EQ(b->getComponent<LoudRecorder>(), nullptr);
+    EXPECT_EQ(a->getComponent<test::Recorder>(), loud);
+    EXPECT_EQ(a->getComponent<LoudRecorder>(), loud);
+    EXPECT_EQ(b->getComponent<test::Recorder>(), plain);
+    EXPECT_EQ(a->getComponent<Behaviour>(), linker);
+    EXPECT_EQ(b->getComponent<test::Linker>(), nullptr);
+    EXPECT_EQ(c->getComponents<test::Recorder>(), (std::vector<test::Recorder*>{loud2, plain2}));
+    EXPECT_EQ(c->getComponents<LoudRecorder>(), std::vector<LoudRecorder*>{loud2});
+    EXPECT_EQ(c->getComponent<Component>(), loud2);
+  }
+}
+
 TEST(SceneObjects, HandlesReadEmptyAfterDeferredDestroy) {
   Scene scene(test::registry());
   GameObject* o = scene.createObject("Doomed");
