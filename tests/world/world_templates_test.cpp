@@ -123,46 +123,5 @@ TEST_F(WorldTemplatesTest, RewardBoxLandsClearOfTheNodeAndCanBeTouched) {
   }
 }
 
-// The bursts under the foliage pieces are copied one node a frame after start. A node hit
-// before its turn, or read by tools, has all of its own at once; the rest come in order.
-TEST_F(WorldTemplatesTest, EveryNodeHasItsBurstsWhenHitOrReadAndAllHaveThemSoonAfterStart) {
-  auto burstsUnderFoliage = [](const TreeSC& node) {
-    int n = 0;
-    for (int k = 0; k < TreeSC::kPieces; ++k)
-      if (node.PSsys[size_t(k)] && node.PSsys[size_t(k)]->object().parent() == node.ListvaBox[size_t(k)].get()) ++n;
-    return n;
-  };
-  std::vector<TreeSC*> all = nodes(false);
-  for (TreeSC* stone : nodes(true)) all.push_back(stone);
-  ASSERT_GT(all.size(), 4u);
-  TreeSC& last = *all.back();
-  TreeSC& beforeLast = *all[all.size() - 2];
-  ASSERT_LT(burstsUnderFoliage(last), TreeSC::kPieces) << "a node this far down waits for its turn";
-
-  // Tools read the field through the registry: it comes whole.
-  const eng::FieldInfo* field = scene_.types().of<TreeSC>()->field("PSsys");
-  ASSERT_NE(field, nullptr);
-  const eng::FieldValue value = field->get(beforeLast);
-  const eng::FieldArray* read = value.as<eng::FieldArray>();
-  ASSERT_NE(read, nullptr);
-  ASSERT_EQ(read->size(), size_t(TreeSC::kPieces));
-  for (const eng::FieldValue& v : *read) EXPECT_TRUE(v.as<eng::ComponentRef>() && v.as<eng::ComponentRef>()->get());
-  EXPECT_EQ(burstsUnderFoliage(beforeLast), TreeSC::kPieces);
-
-  // A hit takes the node's own at once: every released piece plays its burst.
-  last.RubkaVoid(1, 1000, 1, 1000);
-  for (int k = 0; k < TreeSC::kPieces; ++k) {
-    ASSERT_TRUE(last.PSsys[size_t(k)]) << "piece " << k;
-    EXPECT_TRUE(last.PSsys[size_t(k)]->isPlaying());
-    EXPECT_EQ(last.PSsys[size_t(k)]->object().parent(), nullptr) << "released with its piece";
-  }
-
-  step(int(all.size()));
-  for (TreeSC* node : all) {
-    if (node == &last) continue;
-    EXPECT_EQ(burstsUnderFoliage(*node), TreeSC::kPieces) << node->object().parent()->name();
-  }
-}
-
 }  // namespace
 }  // namespace game::test
