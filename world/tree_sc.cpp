@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/services/log.h"
-#include "world/burst_set_up.h"
 #include "world/dollar_physic_sc.h"
 #include "world/node_damage.h"
 #include "world/reword_spawn_sc.h"
@@ -41,7 +40,7 @@ void TreeSC::describe(eng::TypeBuilder<TreeSC>& t) {
   t.field("TreeLvl", &TreeSC::TreeLvl);
   t.field("Public_TreeLvl", &TreeSC::Public_TreeLvl);
   t.field("PSprefab", &TreeSC::PSprefab);
-  t.property("PSsys", &TreeSC::burstsForTools, &TreeSC::setBurstsForTools);
+  t.field("PSsys", &TreeSC::PSsys);
   t.field("Optim_Mesh_1", &TreeSC::Optim_Mesh_1);
   t.field("Optim_Mesh_2", &TreeSC::Optim_Mesh_2);
   t.field("C_Col", &TreeSC::C_Col);
@@ -79,50 +78,30 @@ void TreeSC::start() {
   if (!TreeCol || !C_Col)
     scene().services().log->error("TreeSC on " + root.name() +
                                   ": needs a box collider on child 27 and a capsule collider on the root");
-
-  nextBurst_ = 0;
-  scene().system<BurstSetUp>().add(*this);
 }
 
 bool TreeSC::setUpPiece(int k) {
-  const size_t i = size_t(k);
-  eng::GameObject* foliage = object().child(kFirstPieceChild + i);
+  eng::GameObject* foliage = object().child(kFirstPieceChild + size_t(k));
   if (!foliage) return false;
-  ListvaBox[i] = foliage->ref();
+  ListvaBox[size_t(k)] = foliage->ref();
   eng::GameObject* drop = foliage->child(0);
   if (!drop) return false;
-  hasDrop_[i] = true;
-  Dollars[i] = drop->getComponent<eng::RigidBody>();
+  Dollars[size_t(k)] = drop->getComponent<eng::RigidBody>();
   // Set up now, while the piece still hangs in the node, so it records its start height.
   auto* fall = drop->addComponent<DollarPhysicSC>();
   fall->StartVoid();
   fall->setEnabled(false);
-  DollarsSC[i] = fall;
-  return bool(Dollars[i]);
-}
-
-int TreeSC::makeBursts(int budget) {
-  int made = 0;
-  for (; made < budget && nextBurst_ < kPieces; ++made) makeBurst(nextBurst_++);
-  return made;
-}
-
-void TreeSC::makeBurst(int k) {
-  const size_t i = size_t(k);
-  eng::GameObject* foliage = ListvaBox[i].get();
-  if (!PSprefab || !hasDrop_[i] || !foliage) return;
-  PSsys[i] = scene().clone(*PSprefab, foliage)->getComponent<eng::ParticleEffect>();
-}
-
-std::vector<eng::Ref<eng::ParticleEffect>> TreeSC::burstsForTools() const {
-  if (started() && !burstsMade()) const_cast<TreeSC*>(this)->makeAllBursts();
-  return PSsys;
+  DollarsSC[size_t(k)] = fall;
+  if (PSprefab) {
+    eng::GameObject* effect = scene().clone(*PSprefab, foliage);
+    PSsys[size_t(k)] = effect->getComponent<eng::ParticleEffect>();
+  }
+  return bool(Dollars[size_t(k)]);
 }
 
 // --- hits ------------------------------------------------------------------------------
 
 void TreeSC::RubkaVoid(float NewAxeForse, float DamageKoef_Axe, float PickForse, float DamageKoef_Kirka) {
-  makeAllBursts();
   const float force = Ore ? PickForse : NewAxeForse;
   const float factor = Ore ? DamageKoef_Kirka : DamageKoef_Axe;
 

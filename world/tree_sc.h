@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -50,26 +49,12 @@ class TreeSC : public eng::Behaviour {
 
   void start() override;
 
-  // Each piece's burst is made after start, one node a frame (see world/burst_set_up.h).
-  // Makes up to `budget` more; returns how many it made.
-  int makeBursts(int budget);
-  // Makes the rest now: before a hit, and before tools read them.
-  void makeAllBursts() { makeBursts(kPieces); }
-  bool burstsMade() const { return nextBurst_ >= kPieces; }
-
   static void describe(eng::TypeBuilder<TreeSC>& t);
 
  private:
   bool setUpPiece(int k);  // false when the piece or its drop piece is missing
-  void makeBurst(int k);
-  // What tools read and set: the bursts made first.
-  std::vector<eng::Ref<eng::ParticleEffect>> burstsForTools() const;
-  void setBurstsForTools(std::vector<eng::Ref<eng::ParticleEffect>> bursts) { PSsys = std::move(bursts); }
   void showFoliage(int from, int to);  // pieces [from, to)
   void release(int i);
-
-  std::array<bool, kPieces> hasDrop_{};  // the piece had its drop piece at start
-  int nextBurst_ = kPieces;              // the first piece without its burst yet
 };
 
 }  // namespace game
