@@ -1,5 +1,7 @@
 #include "platform/physics/mover_neighbourhood.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 namespace eng {
 
 namespace {
@@ -7,17 +9,15 @@ bool inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, 
   return lo.x() >= outerLo.x() && lo.y() >= outerLo.y() && lo.z() >= outerLo.z() && hi.x() <= outerHi.x() &&
          hi.y() <= outerHi.y() && hi.z() <= outerHi.z();
 }
-bool meet(const btVector3& lo, const btVector3& hi, const btVector3& otherLo, const btVector3& otherHi) {
-  return lo.x() <= otherHi.x() && lo.y() <= otherHi.y() && lo.z() <= otherHi.z() && otherLo.x() <= hi.x() &&
-         otherLo.y() <= hi.y() && otherLo.z() <= hi.z();
-}
 }  // namespace
 
 bool MoverNeighbourhood::covers(const btVector3& lo, const btVector3& hi) const {
   return valid_ && inside(lo, hi, lo_, hi_);
 }
 
-bool MoverNeighbourhood::meets(const btVector3& lo, const btVector3& hi) const { return meet(lo, hi, lo_, hi_); }
+bool MoverNeighbourhood::meets(const btVector3& lo, const btVector3& hi) const {
+  return TestAabbAgainstAabb2(lo, hi, lo_, hi_);
+}
 
 void MoverNeighbourhood::noteChange(const btVector3& lo, const btVector3& hi) {
   if (valid_ && meets(lo, hi)) valid_ = false;
