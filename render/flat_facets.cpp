@@ -15,7 +15,7 @@ bool clearOfFog(const CameraView& view, Vec3 p, float fogStart) {
 }
 
 bool flatInstance(const MeshInstance& m, const std::array<Vec3, 2>& bounds, const CameraView& view, float fogStart) {
-  if (m.color.a > 1.5f) return true;  // kWhollyFoggedAlpha: every corner in the fog
+  if (whollyFogged(m.color.a)) return true;  // every corner in the fog
   // The farthest point of a box is one of its corners.
   for (int corner = 0; corner < 8; ++corner) {
     const Vec3 local((corner & 1 ? bounds[1] : bounds[0]).x, (corner & 2 ? bounds[1] : bounds[0]).y,
@@ -29,7 +29,7 @@ bool flatInstance(const MeshInstance& m, const std::array<Vec3, 2>& bounds, cons
 // fogged, else by distance; below 0 where that is not surely 0.
 float shaderFog(const WorldVertex& v, const CameraView& view, float fogStart) {
   if (v.fog >= 0.0f) return v.fog;
-  if (v.color.a > 1.5f) return 1.0f;
+  if (whollyFogged(v.color.a)) return 1.0f;
   return clearOfFog(view, v.position, fogStart) ? 0.0f : -1.0f;
 }
 
@@ -45,6 +45,13 @@ bool flatTriangle(const WorldVertex* v, const CameraView& view, float fogStart) 
 
 FlatFacets sortFlatFacets(SceneDrawList& list, const CameraView& view, float fogStart,
                           const std::array<std::array<Vec3, 2>, kPrimitiveKindCount>& meshBounds) {
+  std::vector<WorldVertex> smooth;
+  return sortFlatFacets(list, view, fogStart, meshBounds, smooth);
+}
+
+FlatFacets sortFlatFacets(SceneDrawList& list, const CameraView& view, float fogStart,
+                          const std::array<std::array<Vec3, 2>, kPrimitiveKindCount>& meshBounds,
+                          std::vector<WorldVertex>& smooth) {
   FlatFacets out;
   for (int b = 0; b < SceneDrawList::kBatchCount; ++b) {
     auto& batch = list.opaque[size_t(b)];
@@ -56,7 +63,7 @@ FlatFacets sortFlatFacets(SceneDrawList& list, const CameraView& view, float fog
 
   // Whole triangles, three vertices each, move together.
   auto& vertices = list.worldTriangles;
-  std::vector<WorldVertex> smooth;
+  smooth.clear();
   size_t kept = 0;
   for (size_t t = 0; t + 3 <= vertices.size(); t += 3) {
     if (flatTriangle(&vertices[t], view, fogStart)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "render/camera_view.h"
 #include "render/scene_draw_list.h"
@@ -19,5 +20,9 @@ struct FlatFacets {
 // bounds (min, max); `fogStart` world units from the camera.
 FlatFacets sortFlatFacets(SceneDrawList& list, const CameraView& view, float fogStart,
                           const std::array<std::array<Vec3, 2>, kPrimitiveKindCount>& meshBounds);
+// The same with the caller's room for the smooth triangles, kept from frame to frame.
+FlatFacets sortFlatFacets(SceneDrawList& list, const CameraView& view, float fogStart,
+                          const std::array<std::array<Vec3, 2>, kPrimitiveKindCount>& meshBounds,
+                          std::vector<WorldVertex>& smooth);
 
 }  // namespace eng::render

@@ -24,6 +24,8 @@ struct MeshInstance {
 // corners are (the pieces of a box that was wholly in it; see covered_tops.h). Scene
 // colours never reach it: an opaque instance's alpha is capped at 1.
 inline constexpr float kWhollyFoggedAlpha = 2.0f;
+// Whether an alpha carries that mark (anything above halfway from opaque to it).
+inline constexpr bool whollyFogged(float alpha) { return alpha > 0.5f * (1.0f + kWhollyFoggedAlpha); }
 static_assert(sizeof(MeshInstance) == 20 * sizeof(float));
 
 // A soft dark ellipse on the ground (y = 0) under a shadow caster. The axes are

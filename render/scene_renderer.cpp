@@ -190,7 +190,7 @@ void SceneRenderer::draw(const Scene& scene, const CameraView& view, std::span<c
   const ViewFrustum frustum = ViewFrustum::of(view.viewProjection);
   collectSceneDraws(scene, view, shadowSettings_, drawList_, unknownMeshes_, log_, &frustum);
   stats_.splitBoxes = splitCoveredTops(drawList_, view, lighting_.fogRange * view.farPlane);
-  flat_ = sortFlatFacets(drawList_, view, lighting_.fogRange.x * view.farPlane, meshBounds_);
+  flat_ = sortFlatFacets(drawList_, view, lighting_.fogRange.x * view.farPlane, meshBounds_, smoothScratch_);
 
   upload_.clear();
   for (auto& batch : drawList_.opaque) upload_.insert(upload_.end(), batch.begin(), batch.end());

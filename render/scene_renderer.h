@@ -114,6 +114,7 @@ class SceneRenderer {
   FlatFacets flat_;
   std::array<std::array<Vec3, 2>, kPrimitiveKindCount> meshBounds_{};
   std::vector<MeshInstance> upload_;
+  std::vector<WorldVertex> smoothScratch_;  // sortFlatFacets' room, kept between frames
   BlobPasses blobPasses_;
   std::unordered_set<std::string> unknownMeshes_;
   SceneFrameStats stats_;
