@@ -40,18 +40,7 @@ void PlayerController::start() {
   JoystickBG_StartPos = object().position();
   rect_ = object().getComponent<eng::UiRect>();
   if (rect_) restAnchored_ = rect_->anchoredPosition();
-  if (auto* canvas = shownCanvas()) screenSize_ = canvas->size();
-}
-
-eng::Canvas* PlayerController::shownCanvas() {
-  const eng::GameObject* root = &object();
-  while (root->parent()) root = root->parent();
-  eng::Canvas* canvas = canvas_.get();
-  if (!canvas || &canvas->object() != root) {
-    canvas = root->getComponent<eng::Canvas>();
-    canvas_ = canvas;
-  }
-  return canvas && canvas->isActiveAndEnabled() ? canvas : nullptr;
+  if (auto* canvas = eng::canvasOf(object())) screenSize_ = canvas->size();
 }
 
 void PlayerController::frame() { followScreenSize(); }
@@ -59,7 +48,7 @@ void PlayerController::frame() { followScreenSize(); }
 void PlayerController::followScreenSize() {
   if (!rect_) rect_ = object().getComponent<eng::UiRect>();
   eng::UiRect* rect = rect_.get();
-  eng::Canvas* canvas = shownCanvas();
+  eng::Canvas* canvas = eng::canvasOf(object());
   if (!canvas || !rect || canvas->size() == screenSize_) return;
   screenSize_ = canvas->size();
   // The layout kept the background's anchored position (at rest or under the thumb), so

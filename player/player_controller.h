@@ -2,7 +2,6 @@
 #include "platform/anim/animator.h"
 #include "platform/physics/character_mover.h"
 #include "platform/scene/behaviour.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_image.h"
 
@@ -50,15 +49,11 @@ class PlayerController : public eng::Behaviour {
   // The resting place is an anchored position on the canvas: when the screen's size
   // changes, the world position it stands for moves with the layout.
   void followScreenSize();
-  // The canvas the joystick is drawn on, null while it is off. Kept between frames: looking
-  // it up walks to the root and through its components, and the check runs every frame.
-  eng::Canvas* shownCanvas();
   void walk();
   void followWithCamera();
 
   eng::Vec2 restAnchored_{0, 0};  // the background's anchored position at rest
   eng::Vec2 screenSize_{0, 0};    // the canvas size the resting place was worked out for
-  eng::Ref<eng::Canvas> canvas_;
   eng::Ref<eng::UiRect> rect_;
 };
 

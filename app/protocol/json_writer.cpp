@@ -3,36 +3,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/base/utf8.h"
+
 namespace protocol {
 
 namespace {
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not one.
-size_t utf8SequenceLength(std::string_view s, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b0 = byte(i);
-  size_t len = 0;
-  uint32_t minCode = 0;
-  uint32_t code = 0;
-  if (b0 < 0x80) return 1;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2, minCode = 0x80, code = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3, minCode = 0x800, code = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4, minCode = 0x10000, code = b0 & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3F);
-  }
-  // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-  if (code < minCode || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-  return len;
-}
 
 void appendEscaped(std::string& out, std::string_view s) {
   static const char* hex = "0123456789abcdef";
@@ -71,7 +46,7 @@ void appendEscaped(std::string& out, std::string_view s) {
       ++i;
       continue;
     }
-    const size_t len = utf8SequenceLength(s, i);
+    const size_t len = c < 0x80 ? 1 : eng::utf8SequenceLength(s, i);
     if (len == 0) {
       out += "\\ufffd";
       ++i;
